@@ -1,0 +1,61 @@
+// The EMC record specification: for every record type, where each numbered
+// field (1-98) starts in the record line and how long it is.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "emc/record_types.h"
+
+namespace emc {
+
+struct FieldSpec {
+    int start = 0;      // 0-based offset of the first character in the line
+    int length = 0;     // 0: field not described, reads as empty
+    char type = 0;      // type code; a digit is stored as its value 0-9
+};
+
+class EmcSpec {
+public:
+    static constexpr int kFieldSlots = 99;  // slot 0 holds the last field number loaded
+
+    explicit EmcSpec(Dialect dialect = Dialect::Professional);
+
+    Dialect dialect() const { return dialect_; }
+    // Field n (1-98) of a record type; an empty FieldSpec for anything outside.
+    const FieldSpec& field(RecordType type, int field) const;
+    // Number of the last field line loaded for the type (slot 0).
+    int last_field(RecordType type) const;
+
+    // Parses specification lines (15 bytes each professional, 13 institutional).
+    // Throws FatalError (exit 12) on an unknown record type.
+    void load_text(const std::string& bytes);
+
+    void set_field(RecordType type, int field, FieldSpec spec);
+
+private:
+    Dialect dialect_;
+    std::vector<std::array<FieldSpec, kFieldSlots>> fields_;
+};
+
+// "emcsp%3.3s.dat" (professional) or "emcspc%2.2s.dat" (institutional).
+std::string spec_file_name(Dialect dialect, const std::string& version);
+
+// The directories a converter searches for its specification file, in order:
+// the working directory first, then the installed data directory.
+std::vector<std::filesystem::path> default_spec_dirs(const std::filesystem::path& working_dir);
+
+// First existing file of that name in the directories; empty path when none.
+std::filesystem::path locate_spec_file(const std::string& name,
+                                       const std::vector<std::filesystem::path>& dirs);
+
+// Opens and loads the specification for a version from the first directory
+// that has it. Throws FatalError: exit 10 when no file can be opened, 12 on
+// an unknown record type, 14 when closing fails.
+EmcSpec load_spec_file(Dialect dialect, const std::string& version,
+                       const std::vector<std::filesystem::path>& dirs);
+
+}  // namespace emc

@@ -1,0 +1,44 @@
+// Record-type tables of the two EMC dialects.
+//
+// Professional/dental files (NSF) name a record by a three-character
+// identifier; each has a fixed slot 0-52 whose order matters (ranges of slots
+// start claims, are children of DA0 or FA0, ...). Institutional files (UB-92)
+// name a record by a two-digit type number, mapped to slots 1-45.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace emc {
+
+enum class Dialect { Professional, Institutional };
+
+// A record type is always named by its slot in the dialect's table.
+using RecordType = int;
+
+inline constexpr int kProfessionalTypeCount = 53;
+inline constexpr int kInstitutionalTypeCount = 45;
+
+// Slot of a professional identifier ("CA0" -> 5), or -1 when unknown.
+int EMC_type_index(std::string_view id);
+// Identifier of a professional slot ("CA0" for 5).
+std::string_view EMC_type_name(RecordType slot);
+// Slot (1-45) of an institutional type number (0-99), or -1 when unsupported.
+int inst_type_slot(int number);
+// Type number of an institutional slot (40 for the slot of type 40).
+int inst_type_number(RecordType slot);
+
+// Professional record types by name, for the writers: emc::rt::CA0.
+namespace rt {
+inline constexpr RecordType AA0 = 0, AA1 = 1, BA0 = 2, BA1 = 3, BA2 = 4, CA0 = 5, CA1 = 6, CB0 = 7,
+    DA0 = 8, DA1 = 9, DA2 = 10, DA3 = 11, DAM = 12, DC0 = 13, DC1 = 14, DC2 = 15, EA0 = 16, EA1 = 17,
+    EA2 = 18, EA6 = 19, EAH = 20, EAK = 21, EAL = 22, EAM = 23, FA0 = 24, FB0 = 25, FB1 = 26, FB2 = 27,
+    FB3 = 28, FC0 = 29, FC1 = 30, FC2 = 31, FD0 = 32, FE0 = 33, GA0 = 34, GC0 = 35, GD0 = 36, GD1 = 37,
+    GE0 = 38, GP0 = 39, GU0 = 40, GX0 = 41, GX1 = 42, GX2 = 43, HA0 = 44, HA1 = 45, JA6 = 46, JAL = 47,
+    JAM = 48, JAN = 49, XA0 = 50, YA0 = 51, ZA0 = 52;
+}  // namespace rt
+
+// Institutional record types by number, for the writers: emc::it(40).
+RecordType it(int number);
+
+}  // namespace emc

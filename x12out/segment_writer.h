@@ -1,0 +1,51 @@
+// Segment assembly: writers append the identifier and elements to
+// SegmentBuffer, each followed by the element separator, then emit_segment
+// drops trailing empty elements and writes the segment (or drops it) and
+// counts it for SE01.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "x12out/delimiters.h"
+
+namespace x12out {
+
+// printf into a std::string (no fixed buffer); precisions and widths are
+// behaviour: "%.35s", "%-10.10s".
+std::string strprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+class SegmentWriter {
+public:
+    // capacity: 1024 for professional, 3000 for institutional segments.
+    SegmentWriter(std::ostream& out, Delimiters delimiters, std::size_t capacity);
+
+    const Delimiters& delimiters() const { return delimiters_; }
+    void set_delimiters(Delimiters d) { delimiters_ = d; }
+
+    // Appends value followed by the element separator ("NM1*", "" gives "*").
+    void add(std::string_view value);
+    // Appends printf-formatted text followed by the element separator.
+    void addf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Appends raw text without a separator (ISA16, GS08, composite parts).
+    void append_raw(std::string_view text);
+
+    // Drops trailing element separators; writes the rest plus the segment
+    // terminator when it is longer than min_length and adds increment to
+    // SegmentCount. Empties the buffer. Returns whether it wrote.
+    bool emit_segment(unsigned increment, std::size_t min_length);
+
+    std::ostream& output() { return out_; }
+
+    std::string SegmentBuffer;
+    unsigned long SegmentCount = 0;
+
+private:
+    std::ostream& out_;
+    Delimiters delimiters_;
+    std::size_t capacity_;
+};
+
+}  // namespace x12out
