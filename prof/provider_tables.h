@@ -1,0 +1,50 @@
+// The providers a claim and a service line name (EAL/EAM and JAL/JAM records),
+// gathered into tables of ProviderEntry by role key, with the primary
+// identifier (NM108/NM109) chosen and the rest kept as secondary identifiers.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace prof {
+
+struct ProfRun;
+
+struct SecondaryIdentifier {
+    std::string identifier;        // 50
+    std::string qualifier;         // 3
+    std::string payer_identifier;  // 30
+};
+
+struct ProviderEntry {
+    std::string role_key;            // "REFC", "RNDL", ... empty: no provider
+    std::string entity_identifier;   // NM101
+    std::string entity_type;         // NM102
+    std::string last_name;           // or organisation name
+    std::string first_name;
+    std::string middle_name;
+    std::string suffix;
+    std::string address1;
+    std::string address2;
+    std::string city;
+    std::string state;
+    std::string postal_code;
+    std::string country;
+    std::string primary_identifier;
+    std::string primary_qualifier;
+    std::array<SecondaryIdentifier, 30> secondary{};
+};
+
+using ProviderTable = std::array<ProviderEntry, 9>;
+
+// Clears the table and fills it from all EAL records of the claim.
+void build_claim_provider_table(ProfRun& run, ProviderTable& table);
+// Clears the table and fills it from the JAL records of the current FA0.
+void build_line_provider_table(ProfRun& run, ProviderTable& table);
+// First entry from start (0-8) with that role key, or -1.
+int lookup_provider(const ProviderTable& table, const std::string& role_key, int start = 0);
+// The n-th JAL of the claim with that role key: makes its FA0 current, builds
+// the entry and returns the JAL record number; 0 (entry unchanged) when none.
+int find_provider_in_claim(ProfRun& run, const std::string& role_key, int n, ProviderEntry& entry);
+
+}  // namespace prof
