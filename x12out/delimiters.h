@@ -21,7 +21,10 @@ struct Delimiters {
 
 // One two-character code: NUL first character or two blanks keep the
 // default; a second character NUL or blank gives the first character;
-// otherwise the two characters are a decimal character code ("94" is '^').
+// otherwise the two characters are a decimal character code ("94" is '^'),
+// read with leading blanks and a sign as a C integer conversion reads them.
+// A code that is not a number, or that gives 0 or a negative code, keeps the
+// default (a NUL delimiter would corrupt the output).
 char decode_delimiter(std::string_view code, char default_value);
 
 // Four codes back to back (8 characters, fewer when the record is short), in

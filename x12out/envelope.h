@@ -27,9 +27,9 @@ struct EnvelopeCounters {
 struct InterchangeSource {
     std::string authorization;       // ISA02 source; ISA01 "03" when not empty
     std::string security;            // ISA04 source; ISA03 "01" when not empty
-    std::string sender_qualifier;    // ISA05 ("ZZ" when the field is empty)
+    std::string sender_qualifier;    // ISA05 ("ZZ" when empty; written "%-2.2s")
     std::string sender_id;           // ISA06, first non-empty of the chain
-    std::string receiver_qualifier;  // ISA07
+    std::string receiver_qualifier;  // ISA07 (as ISA05)
     std::string receiver_id;         // ISA08
     std::string ack_requested;       // ISA14 "1" when it begins with "1"
     std::string usage;               // ISA15 as the driver resolved it (one character)
@@ -46,6 +46,8 @@ class Envelope {
 public:
     Envelope(SegmentWriter& writer, const platform::Clock& clock);
 
+    // Reads the clock (envelope date and time), sets InterchangeControlNumber
+    // and writes the fixed-length ISA (106 characters with its terminator).
     void write_ISA(const InterchangeSource& source, const VersionState& version);
     void write_GS(const GroupSource& source, const VersionState& version);
     // ST02 from the submission number of the header (same field as GS).

@@ -19,7 +19,12 @@ std::string strprintf(const char* format, ...) __attribute__((format(printf, 1, 
 
 class SegmentWriter {
 public:
-    // capacity: 1024 for professional, 3000 for institutional segments.
+    static constexpr std::size_t kProfessionalCapacity = 1024;
+    static constexpr std::size_t kInstitutionalCapacity = 3000;
+
+    // capacity: 1024 for professional, 3000 for institutional segments. The
+    // buffer never holds more than capacity characters: appended text that
+    // does not fit is cut off (the segment terminator is not counted).
     SegmentWriter(std::ostream& out, Delimiters delimiters, std::size_t capacity);
 
     const Delimiters& delimiters() const { return delimiters_; }
@@ -36,8 +41,13 @@ public:
     // terminator when it is longer than min_length and adds increment to
     // SegmentCount. Empties the buffer. Returns whether it wrote.
     bool emit_segment(unsigned increment, std::size_t min_length);
+    // Writes the buffer as it stands plus the segment terminator, for the
+    // fixed-length ISA whose last element must never be stripped. Empties
+    // the buffer.
+    void emit_fixed_segment(unsigned increment = 0);
 
     std::ostream& output() { return out_; }
+    std::size_t capacity() const { return capacity_; }
 
     std::string SegmentBuffer;
     unsigned long SegmentCount = 0;

@@ -1,0 +1,123 @@
+#include "x12out/segment_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using x12out::Delimiters;
+using x12out::SegmentWriter;
+using x12out::strprintf;
+
+class SegmentWriterTest : public ::testing::Test {
+protected:
+    std::ostringstream out;
+    SegmentWriter w{out, Delimiters{}, SegmentWriter::kProfessionalCapacity};
+};
+
+TEST_F(SegmentWriterTest, TrailingEmptyElementsAreDroppedMiddleOnesKept) {
+    w.add("NM1");
+    w.add("85");
+    w.add("");
+    w.add("SMITH");
+    w.add("");
+    w.add("");
+    EXPECT_TRUE(w.emit_segment(1, 0));
+    EXPECT_EQ(out.str(), "NM1*85**SMITH~");
+    EXPECT_EQ(w.SegmentCount, 1u);
+    EXPECT_TRUE(w.SegmentBuffer.empty());
+}
+
+TEST_F(SegmentWriterTest, MinimumLengthDecidesBetweenWritingAndDropping) {
+    struct Case {
+        const char* qualifier;
+        const char* value;
+        std::size_t min_length;
+        const char* written;  // nullptr: dropped
+    };
+    const Case cases[] = {
+        {"", "", 0, "DTP~"},          // identifier only, minimum 0: still written
+        {"", "", 3, nullptr},         // identifier length as minimum: dropped
+        {"EI", "", 5, "REF*EI~"},     // qualifier kept, empty value stripped
+        {"EI", "", 6, nullptr},       // minimum covers identifier and qualifier
+        {"EI", "1", 6, "REF*EI*1~"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream o;
+        SegmentWriter sw(o, Delimiters{}, 1024);
+        sw.SegmentCount = 7;
+        sw.add(c.qualifier[0] || c.value[0] ? "REF" : "DTP");
+        sw.add(c.qualifier);
+        sw.add(c.value);
+        bool wrote = sw.emit_segment(1, c.min_length);
+        EXPECT_EQ(wrote, c.written != nullptr) << c.qualifier << "/" << c.value << "/" << c.min_length;
+        EXPECT_EQ(o.str(), c.written ? c.written : "");
+        EXPECT_EQ(sw.SegmentCount, c.written ? 8u : 7u);
+        EXPECT_TRUE(sw.SegmentBuffer.empty());
+    }
+}
+
+TEST_F(SegmentWriterTest, IncrementZeroWritesWithoutCounting) {
+    w.SegmentCount = 3;
+    w.add("SE");
+    w.add("4");
+    w.add("0001");
+    EXPECT_TRUE(w.emit_segment(0, 0));
+    EXPECT_EQ(w.SegmentCount, 3u);
+    EXPECT_EQ(out.str(), "SE*4*0001~");
+}
+
+TEST(SegmentWriter, UsesTheDelimitersInForce) {
+    std::ostringstream out;
+    Delimiters d;
+    d.element = '|';
+    d.terminator = '\n';
+    SegmentWriter w(out, d, 1024);
+    w.add("SV1");
+    w.append_raw("HC");
+    w.append_raw(std::string(1, d.component));
+    w.add("99213");
+    w.add("50");
+    w.add("*");  // a value is appended as given
+    w.add("");
+    w.emit_segment(1, 0);
+    EXPECT_EQ(out.str(), "SV1|HC>99213|50|*\n");
+}
+
+TEST(SegmentWriter, TheCapacityBoundsTheSegment) {
+    std::ostringstream out;
+    SegmentWriter w(out, Delimiters{}, 10);
+    w.add("NM1");
+    w.add("ABCDEFGHIJ");
+    EXPECT_EQ(w.SegmentBuffer, "NM1*ABCDEF");
+    w.add("MORE");
+    w.addf("%s", "EVEN MORE");
+    w.append_raw("X");
+    EXPECT_EQ(w.SegmentBuffer.size(), 10u);
+    EXPECT_TRUE(w.emit_segment(1, 0));
+    EXPECT_EQ(out.str(), "NM1*ABCDEF~");
+
+    // The largest buffer a writer can fill is still cut, not overrun.
+    std::ostringstream big_out;
+    SegmentWriter big(big_out, Delimiters{}, SegmentWriter::kInstitutionalCapacity);
+    big.add("NTE");
+    for (int i = 0; i < 100; ++i) big.add(std::string(80, 'A'));
+    EXPECT_EQ(big.SegmentBuffer.size(), SegmentWriter::kInstitutionalCapacity);
+    big.emit_segment(1, 0);
+    EXPECT_EQ(big_out.str().size(), SegmentWriter::kInstitutionalCapacity + 1);
+}
+
+TEST(StrPrintf, WidthsAndPrecisionsAreKept) {
+    EXPECT_EQ(strprintf("%-10.10s|", "AB"), "AB        |");
+    EXPECT_EQ(strprintf("%-10.10s|", "ABCDEFGHIJKLMN"), "ABCDEFGHIJ|");
+    EXPECT_EQ(strprintf("%-2.15s|", ""), "  |");
+    EXPECT_EQ(strprintf("%lu%3.3lu", 42ul, 1ul), "42001");
+    EXPECT_EQ(strprintf("%06lu%3.3d", 42ul, 7), "000042007");
+    EXPECT_EQ(strprintf("%s", ""), "");
+    const std::string long_text(5000, 'x');
+    EXPECT_EQ(strprintf("<%s>", long_text.c_str()), "<" + long_text + ">");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "x12out/segment_writer.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace x12out {
+
+namespace {
+
+std::string vstrprintf(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int needed = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (needed <= 0) return {};
+    std::string out(static_cast<std::size_t>(needed) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(static_cast<std::size_t>(needed));
+    return out;
+}
+
+}  // namespace
+
+std::string strprintf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string out = vstrprintf(format, args);
+    va_end(args);
+    return out;
+}
+
+SegmentWriter::SegmentWriter(std::ostream& out, Delimiters delimiters, std::size_t capacity)
+    : out_(out), delimiters_(delimiters), capacity_(capacity) {}
+
+void SegmentWriter::append_raw(std::string_view text) {
+    // The buffer bounds the segment: what does not fit is cut off.
+    if (SegmentBuffer.size() >= capacity_) return;
+    std::size_t room = capacity_ - SegmentBuffer.size();
+    SegmentBuffer.append(text.substr(0, room));
+}
+
+void SegmentWriter::add(std::string_view value) {
+    append_raw(value);
+    append_raw(std::string_view(&delimiters_.element, 1));
+}
+
+void SegmentWriter::addf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string value = vstrprintf(format, args);
+    va_end(args);
+    add(value);
+}
+
+bool SegmentWriter::emit_segment(unsigned increment, std::size_t min_length) {
+    while (!SegmentBuffer.empty() && SegmentBuffer.back() == delimiters_.element) SegmentBuffer.pop_back();
+    bool written = SegmentBuffer.size() > min_length;
+    if (written) {
+        out_.write(SegmentBuffer.data(), static_cast<std::streamsize>(SegmentBuffer.size()));
+        out_.put(delimiters_.terminator);
+        SegmentCount += increment;
+    }
+    SegmentBuffer.clear();
+    return written;
+}
+
+void SegmentWriter::emit_fixed_segment(unsigned increment) {
+    out_.write(SegmentBuffer.data(), static_cast<std::streamsize>(SegmentBuffer.size()));
+    out_.put(delimiters_.terminator);
+    SegmentCount += increment;
+    SegmentBuffer.clear();
+}
+
+}  // namespace x12out
