@@ -1,0 +1,10 @@
+#include "platform/message_box.h"
+
+namespace platform {
+
+void ShowMessageBox(std::ostream& out, std::string_view caption, std::string_view text) {
+    out << caption << '\n' << text << '\n';
+    out.flush();
+}
+
+}  // namespace platform
