@@ -3,9 +3,9 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "emc/record_types.h"
@@ -30,10 +30,16 @@ public:
     // Number of the last field line loaded for the type (slot 0).
     int last_field(RecordType type) const;
 
-    // Parses specification lines (15 bytes each professional, 13 institutional).
-    // Throws FatalError (exit 12) on an unknown record type.
-    void load_text(const std::string& bytes);
+    // Parses specification lines: professional lines hold the identifier in
+    // columns 1-3, the field number in 4-5, start 6-8, length 9-11 and the
+    // type code in 12; institutional lines the type number in 1-2, field 3-4,
+    // start 5-7, length 8-10 and the type code in 11. Lines end in CR LF or
+    // LF; blank lines, lines too short to hold the length and lines for field
+    // 0 or 99 are passed over. Throws FatalError (exit 12) on an unknown
+    // record type.
+    void load_text(std::string_view bytes);
 
+    // Describes field n (1-98) of a type; anything outside is ignored.
     void set_field(RecordType type, int field, FieldSpec spec);
 
 private:
@@ -48,13 +54,16 @@ std::string spec_file_name(Dialect dialect, const std::string& version);
 // the working directory first, then the installed data directory.
 std::vector<std::filesystem::path> default_spec_dirs(const std::filesystem::path& working_dir);
 
-// First existing file of that name in the directories; empty path when none.
+// First existing regular file of that name in the directories; empty path
+// when none.
 std::filesystem::path locate_spec_file(const std::string& name,
                                        const std::vector<std::filesystem::path>& dirs);
 
 // Opens and loads the specification for a version from the first directory
-// that has it. Throws FatalError: exit 10 when no file can be opened, 12 on
-// an unknown record type, 14 when closing fails.
+// that has it. Throws FatalError: exit 10 when no file can be opened (also
+// when the version holds a path separator or a control character, so the
+// header record can never name a file elsewhere), 12 on an unknown record
+// type, 14 when closing fails.
 EmcSpec load_spec_file(Dialect dialect, const std::string& version,
                        const std::vector<std::filesystem::path>& dirs);
 

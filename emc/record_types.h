@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace emc {
@@ -19,14 +20,35 @@ using RecordType = int;
 inline constexpr int kProfessionalTypeCount = 53;
 inline constexpr int kInstitutionalTypeCount = 45;
 
-// Slot of a professional identifier ("CA0" -> 5), or -1 when unknown.
+// Number of per-type entries a table of the dialect needs: professional slots
+// run 0-52, institutional slots 1-45 (slot 0 unused).
+constexpr int type_slot_count(Dialect d) {
+    return d == Dialect::Professional ? kProfessionalTypeCount : kInstitutionalTypeCount + 1;
+}
+
+// Slot of a professional identifier ("CA0" -> 5), or -1 when unknown. Only an
+// identifier of exactly three characters can match.
 int EMC_type_index(std::string_view id);
-// Identifier of a professional slot ("CA0" for 5).
+// Identifier of a professional slot ("CA0" for 5); empty for anything else.
 std::string_view EMC_type_name(RecordType slot);
+
+namespace detail {
+inline constexpr std::array<int, kInstitutionalTypeCount> kInstTypeNumbers = {
+    1,  2,  10, 11, 20, 21, 25, 26, 30, 31, 32, 34, 37, 38, 39, 40, 41, 44, 50, 53, 54, 55, 57,
+    58, 59, 60, 61, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 80, 81, 90, 91, 95, 99};
+}  // namespace detail
+
 // Slot (1-45) of an institutional type number (0-99), or -1 when unsupported.
-int inst_type_slot(int number);
-// Type number of an institutional slot (40 for the slot of type 40).
-int inst_type_number(RecordType slot);
+constexpr int inst_type_slot(int number) {
+    for (int i = 0; i < kInstitutionalTypeCount; ++i)
+        if (detail::kInstTypeNumbers[i] == number) return i + 1;
+    return -1;
+}
+// Type number of an institutional slot (40 for the slot of type 40); -1 for
+// anything outside 1-45.
+constexpr int inst_type_number(RecordType slot) {
+    return slot >= 1 && slot <= kInstitutionalTypeCount ? detail::kInstTypeNumbers[slot - 1] : -1;
+}
 
 // Professional record types by name, for the writers: emc::rt::CA0.
 namespace rt {
@@ -39,6 +61,7 @@ inline constexpr RecordType AA0 = 0, AA1 = 1, BA0 = 2, BA1 = 3, BA2 = 4, CA0 = 5
 }  // namespace rt
 
 // Institutional record types by number, for the writers: emc::it(40).
-RecordType it(int number);
+// -1 for a number that is not an institutional record type.
+constexpr RecordType it(int number) { return inst_type_slot(number); }
 
 }  // namespace emc

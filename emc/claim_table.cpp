@@ -1,0 +1,474 @@
+#include "emc/claim_table.h"
+
+#include <algorithm>
+#include <new>
+
+#include "emc/fatal_error.h"
+
+namespace emc {
+
+namespace {
+
+constexpr const char* kTableAllocationError = "\n\n EMC Table Allocation Error\n Program Terminated\n\n";
+constexpr const char* kRecordAllocationError =
+    "\n\n Record Buffer Allocation Error\n Program Terminated\n\n";
+constexpr const char* kOverflow = "\n\n  EMC Claim Table Overflow\n  Program Terminated\n\n";
+constexpr const char* kBlankId = "\n\n Blank Record ID on Input File\n Program Terminated";
+
+// Text up to its first NUL, as printf's %s shows it.
+std::string c_text(std::string_view s) {
+    auto nul = s.find('\0');
+    return std::string(nul == std::string_view::npos ? s : s.substr(0, nul));
+}
+
+// Character i of a record as its zero-padded buffer holds it.
+char at(std::string_view s, std::size_t i) { return i < s.size() ? s[i] : '\0'; }
+
+// Bounded comparison of the same range of two records (strncmp semantics:
+// stops at the first difference, or where both hold a NUL).
+bool range_differs(std::string_view a, std::string_view b, std::size_t offset, std::size_t length) {
+    for (std::size_t i = offset; i < offset + length; ++i) {
+        char ca = at(a, i), cb = at(b, i);
+        if (ca != cb) return true;
+        if (ca == '\0') return false;
+    }
+    return false;
+}
+
+// Length of a stored text as a C string.
+std::size_t c_length(std::string_view s) {
+    auto nul = s.find('\0');
+    return nul == std::string_view::npos ? s.size() : nul;
+}
+
+// The decimal number at the start of a text, as a C integer conversion reads it.
+int leading_number(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    int value = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) value = value * 10 + (s[i] - '0');
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+ClaimTable::ClaimTable(EmcSpec spec) : spec_(std::move(spec)) {
+    try {
+        types_.resize(static_cast<std::size_t>(type_slot_count(spec_.dialect())));
+        records_.reserve(professional() ? kProfessionalRecordLimit + 2 : 201);
+        records_.resize(1);
+    } catch (const std::bad_alloc&) {
+        throw FatalError(exit_code::kTableAllocation, kTableAllocationError);
+    }
+}
+
+bool ClaimTable::valid_type(RecordType type) const {
+    return type >= 0 && type < static_cast<int>(types_.size());
+}
+
+bool ClaimTable::stored(int record) const {
+    return record >= 1 && record < static_cast<int>(records_.size()) && records_[record].type >= 0;
+}
+
+bool ClaimTable::starts_claim(RecordType type) const {
+    // AA0, AA1, BA0, BA1, BA2, CA0 / 01, 02, 10, 11, 20.
+    return professional() ? type >= rt::AA0 && type <= rt::CA0 : type >= 1 && type <= it(20);
+}
+
+bool ClaimTable::is_claim_header(RecordType type) const {
+    return type == (professional() ? rt::CA0 : it(20));
+}
+
+bool ClaimTable::is_batch_header(RecordType type) const {
+    return type == (professional() ? rt::BA0 : it(10));
+}
+
+bool ClaimTable::read_line(std::streambuf& in, std::string& line) {
+    const std::size_t limit = professional() ? kProfessionalLineLimit : kInstitutionalLineLimit;
+    line.clear();
+    int c = in.sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    bool overrun = false;
+    while (c != std::char_traits<char>::eof() && c != '\n') {
+        line.push_back(static_cast<char>(c));
+        // With one CR still to come off, the content is already too long.
+        if (line.size() > limit + 1) {
+            overrun = true;
+            break;
+        }
+        c = in.sbumpc();
+    }
+    if (!overrun && !line.empty() && line.back() == '\r') line.pop_back();
+    if (overrun || line.size() > limit)
+        throw FatalError(exit_code::kLineTooLong, "\n\n Input Record Length Overrun on ID " +
+                                                      c_text(std::string_view(line).substr(0, 3)) +
+                                                      "\n Program Terminated");
+    return true;
+}
+
+RecordType ClaimTable::identify(const std::string& line) const {
+    if (professional()) {
+        std::string_view id = std::string_view(line).substr(0, 3);
+        if (id.find_first_not_of(' ') == std::string_view::npos)
+            throw FatalError(exit_code::kBlankRecordId, kBlankId);
+        RecordType type = EMC_type_index(id);
+        if (type < 0)
+            throw FatalError(exit_code::kUnsupportedRecordType,
+                             "\n\n Unsupported EMC Record Type: " + c_text(id) + "\n Program Terminated");
+        return type;
+    }
+    if (line.empty()) throw FatalError(exit_code::kBlankRecordId, kBlankId);
+    // A single character cannot name a two-digit type.
+    if (line.size() < 2) return -1;
+    int number = leading_number(std::string_view(line).substr(0, 2));
+    if (number < 0 || number > 99) return -1;
+    return inst_type_slot(number);
+}
+
+void ClaimTable::clear_types_from(RecordType first_type) {
+    for (std::size_t t = static_cast<std::size_t>(first_type); t < types_.size(); ++t) types_[t] = {};
+}
+
+void ClaimTable::clear_records_from(int record) {
+    if (record < 1) record = 1;
+    if (record >= static_cast<int>(records_.size())) return;
+    records_.resize(static_cast<std::size_t>(record));
+    // A type whose records lie before and after the cleared position keeps
+    // only the ones before it (normally every such type was reset already).
+    for (auto& t : types_) {
+        if (t.last < record) continue;
+        if (t.first >= record) {
+            t = {};
+            continue;
+        }
+        int r = t.first, last = 0, count = 0;
+        while (r != 0 && r < record) {
+            last = r;
+            ++count;
+            r = records_[r].next;
+        }
+        records_[last].next = 0;
+        t.last = last;
+        t.count = count;
+        if (t.current >= record) t.current = t.first;
+    }
+    if (last_read_record_ >= record) {
+        last_read_record_ = 0;
+        last_read_offset_ = -1;
+    }
+}
+
+bool ClaimTable::professional_provider_differs(const std::string& line, int which) const {
+    static constexpr std::size_t kBatchRanges[][2] = {{3, 15},   {46, 22},  {74, 156},
+                                                      {380, 11}, {444, 95}, {554, 44}};
+    static constexpr std::size_t kAddressRanges[][2] = {{34, 202}, {320, 189}};
+    const std::string& saved = saved_provider_[which];
+    if (which == 0) {
+        for (auto& r : kBatchRanges)
+            if (range_differs(line, saved, r[0], r[1])) return true;
+    } else {
+        for (auto& r : kAddressRanges)
+            if (range_differs(line, saved, r[0], r[1])) return true;
+    }
+    return false;
+}
+
+bool ClaimTable::institutional_provider_differs(const std::string& line) const {
+    const std::string& saved = saved_provider_[0];
+    const std::size_t la = c_length(line), lb = c_length(saved);
+    if (range_differs(line, saved, 7, 164)) return true;
+    if ((la > 321) != (lb > 321)) return true;
+    if (la > 367 && lb > 367 && range_differs(line, saved, 251, 117)) return true;
+    static constexpr std::size_t kTails[][2] = {{413, 116}, {611, 10}, {631, 34}};
+    for (auto& r : kTails) {
+        if ((la > r[0]) != (lb > r[0])) return true;
+        if (la > r[0] && lb > r[0] && range_differs(line, saved, r[0], r[1])) return true;
+    }
+    return false;
+}
+
+void ClaimTable::batch_header(const std::string& line) {
+    if (batch_start_ == 0) {
+        batch_start_ = next_free_;
+        claim_start_ = 0;
+        ProviderChanged = false;
+        saved_provider_[0].clear();
+        saved_provider_[1].clear();
+        provider_saved_ = false;
+    } else {
+        if (header_since_batch_ && next_free_ > batch_start_) {
+            // A later file header group is longer than the first one: the
+            // batch records go after it instead of over it.
+            batch_start_ = next_free_;
+        } else {
+            next_free_ = batch_start_;
+        }
+        claim_start_ = 0;
+        ProviderChanged = false;
+        if (provider_saved_) {
+            ProviderChanged = professional() ? professional_provider_differs(line, 0)
+                                             : institutional_provider_differs(line);
+        }
+    }
+    header_since_batch_ = false;
+    clear_types_from(professional() ? rt::BA0 : it(10));
+    clear_records_from(batch_start_);
+}
+
+void ClaimTable::claim_header() {
+    if (claim_start_ != 0) next_free_ = claim_start_;
+    claim_start_ = next_free_;
+    clear_types_from(professional() ? rt::CA0 : it(20));
+    clear_records_from(claim_start_);
+    const bool after_batch = professional()
+                                 ? previous_type_ >= rt::BA0 && previous_type_ <= rt::BA2
+                                 : previous_type_ == it(10) || previous_type_ == it(11);
+    if (after_batch && batch_start_ != 0) {
+        saved_provider_[0] = std::string(EMC_record_text(batch_start_));
+        if (professional()) saved_provider_[1] = std::string(EMC_record_text(batch_start_ + 1));
+        provider_saved_ = true;
+    } else if (!after_batch) {
+        ProviderChanged = false;
+    }
+}
+
+int ClaimTable::parent_for(RecordType type, const int parent_positions[2]) const {
+    if (professional()) {
+        if (type >= rt::DA1 && type <= rt::DC2) return parent_da0_;
+        if (type >= rt::FB0 && type <= rt::JAN) return parent_fa0_;
+        return 0;
+    }
+    int number = inst_type_number(type);
+    if (number >= 31 && number <= 39) return parent_positions[0];
+    if ((number >= 51 && number <= 59) || (number >= 62 && number <= 69)) return parent_positions[1];
+    return 0;
+}
+
+void ClaimTable::store(RecordType type, std::string line, int parent_positions[2]) {
+    const int limit = professional() ? kProfessionalRecordLimit : kInstitutionalRecordLimit;
+    if (next_free_ > limit) throw FatalError(exit_code::kClaimTableOverflow, kOverflow);
+    const int n = next_free_;
+    try {
+        if (static_cast<int>(records_.size()) <= n) records_.resize(static_cast<std::size_t>(n) + 1);
+    } catch (const std::bad_alloc&) {
+        throw FatalError(exit_code::kTableAllocation, kTableAllocationError);
+    }
+    Record& r = records_[n];
+    r = Record{};
+    r.text = std::move(line);
+    r.type = type;
+    TypeState& t = types_[type];
+    if (t.count > 0) {
+        records_[t.last].next = n;
+        r.prev = t.last;
+    } else {
+        t.first = n;
+        t.current = n;
+    }
+    ++t.count;
+    t.last = n;
+
+    r.parent = parent_for(type, parent_positions);
+    if (professional()) {
+        if (type == rt::DA0) parent_da0_ = n;
+        if (type == rt::FA0) parent_fa0_ = n;
+    } else {
+        int number = inst_type_number(type);
+        if (number == 30) parent_positions[0] = n;
+        if (number == 50 || number == 60 || number == 61) parent_positions[1] = n;
+    }
+    ++next_free_;
+}
+
+int ClaimTable::read_EMC_claim(std::istream& in) {
+    std::streambuf* sb = in.rdbuf();
+    if (!sb) return -1;
+    bool header_read = false;
+    // Institutional parents are followed per claim group.
+    int parent_positions[2] = {1, 1};
+    std::string line;
+    try {
+        for (;;) {
+            const auto position = sb->pubseekoff(0, std::ios::cur, std::ios::in);
+            if (!read_line(*sb, line)) {
+                in.setstate(std::ios::eofbit);
+                return header_read ? 0 : -1;
+            }
+            if (!blanked_.empty())
+                for (char& c : line)
+                    if (blanked_.find(c) != std::string::npos) c = ' ';
+            const RecordType type = identify(line);
+            if (type < 0) continue;
+            if (header_read && starts_claim(type)) {
+                // The record is read again by the next call.
+                sb->pubseekpos(position, std::ios::in);
+                return 0;
+            }
+            if (type == (professional() ? rt::AA0 : it(1))) {
+                next_free_ = 1;
+                claim_start_ = 0;
+                clear_types_from(0);
+                clear_records_from(1);
+                header_since_batch_ = true;
+            } else if (is_batch_header(type)) {
+                batch_header(line);
+            } else if (professional() && type == rt::BA1) {
+                if (provider_saved_ && professional_provider_differs(line, 1)) ProviderChanged = true;
+            } else if (is_claim_header(type)) {
+                claim_header();
+                header_read = true;
+            }
+            store(type, std::move(line), parent_positions);
+            line = std::string();
+            previous_type_ = type;
+        }
+    } catch (const std::bad_alloc&) {
+        // The line buffer is the record text of an institutional table.
+        if (professional()) throw FatalError(exit_code::kTableAllocation, kTableAllocationError);
+        throw FatalError(exit_code::kRecordBufferAllocation, kRecordAllocationError);
+    }
+}
+
+int ClaimTable::select_EMC_record(RecordType type, int selector) {
+    if (!valid_type(type)) return 0;
+    TypeState& t = types_[type];
+    switch (selector) {
+    case kCurrent: return t.current;
+    case kPrevious: t.current = prev_of(t.current); break;
+    case kNext: t.current = next_of(t.current); break;
+    case kFirst: t.current = t.first; break;
+    case kLast: t.current = t.last; break;
+    default:
+        if (selector < kLast) return 0;
+        if (professional()) {
+            t.current = stored(selector) && records_[selector].type == type ? selector : 0;
+        } else {
+            int r = t.first;
+            for (int i = 1; i < selector && r != 0; ++i) r = records_[r].next;
+            t.current = r;
+        }
+    }
+    return t.current;
+}
+
+RecordType ClaimTable::selecting_parent(RecordType type) const {
+    if (professional()) {
+        if (type == rt::DA1 || type == rt::DA2 || type == rt::DA3 || type == rt::DC0) return rt::DA0;
+        if ((type >= rt::FB0 && type <= rt::FC0) || (type >= rt::FD0 && type <= rt::HA1)) return rt::FA0;
+        return -1;
+    }
+    switch (inst_type_number(type)) {
+    case 31: case 32: case 34: case 37: return it(30);
+    case 53: case 57: return it(50);
+    case 63: case 66: case 67: return it(60);
+    default: return -1;
+    }
+}
+
+int ClaimTable::first_child_of(RecordType child, int parent) const {
+    for (int r = types_[child].first; r != 0; r = records_[r].next)
+        if (records_[r].parent == parent) return r;
+    return 0;
+}
+
+std::string_view ClaimTable::field_view(int record, int field) const {
+    if (!stored(record)) return {};
+    const FieldSpec& fs = spec_.field(records_[record].type, field);
+    if (fs.length <= 0 || fs.start < 0) return {};
+    std::string_view text = records_[record].text;
+    const auto start = static_cast<std::size_t>(fs.start);
+    if (start >= text.size()) return {};
+    std::string_view part = text.substr(start, static_cast<std::size_t>(fs.length));
+    auto nul = part.find('\0');
+    if (nul != std::string_view::npos) part = part.substr(0, nul);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    return part;
+}
+
+std::string ClaimTable::field_at(int record, int field) const { return std::string(field_view(record, field)); }
+
+void ClaimTable::copy_field(int record, int field, std::string& out) {
+    out.assign(field_view(record, field));
+    last_read_record_ = 0;
+    last_read_offset_ = -1;
+    if (!stored(record)) return;
+    const FieldSpec& fs = spec_.field(records_[record].type, field);
+    if (fs.length <= 0 || fs.start < 0) return;
+    last_read_record_ = record;
+    last_read_offset_ = fs.start;
+}
+
+int ClaimTable::get_EMC_field(RecordType type, int selector, int field, std::string& out) {
+    out.clear();
+    last_read_record_ = 0;
+    last_read_offset_ = -1;
+    if (!valid_type(type)) return 0;
+    int record = 0;
+    const RecordType parent_type = selecting_parent(type);
+    if (parent_type >= 0) {
+        int parent = select_EMC_record(parent_type, selector);
+        if (!professional() && parent == 0 && parent_type == it(60))
+            parent = select_EMC_record(it(61), selector);
+        record = parent != 0 ? first_child_of(type, parent) : 0;
+        types_[type].current = record;
+    } else {
+        record = select_EMC_record(type, selector);
+    }
+    copy_field(record, field, out);
+    return professional() ? record : 0;
+}
+
+std::string ClaimTable::field(RecordType type, int field, int selector) {
+    std::string out;
+    get_EMC_field(type, selector, field, out);
+    return out;
+}
+
+int ClaimTable::next_EMC_nonblank(RecordType type, int selector, int field, std::string& out) {
+    out.clear();
+    last_read_record_ = 0;
+    last_read_offset_ = -1;
+    if (!valid_type(type)) return 0;
+    TypeState& t = types_[type];
+    if (selector == kFirst) t.current = t.first;
+    const FieldSpec& fs = spec_.field(type, field);
+    int r = t.current;
+    for (; r != 0; r = records_[r].next) {
+        if (fs.length <= 0 || fs.start < 0) continue;
+        auto c = static_cast<unsigned char>(at(records_[r].text, static_cast<std::size_t>(fs.start)));
+        if (c > ' ') break;
+    }
+    t.current = r;
+    if (r == 0) return 0;
+    if (professional()) {
+        if (type >= rt::DA1 && type <= rt::DC2) types_[rt::DA0].current = records_[r].parent;
+        if (type >= rt::FB0 && type <= rt::JAN) types_[rt::FA0].current = records_[r].parent;
+    }
+    copy_field(r, field, out);
+    return r;
+}
+
+int ClaimTable::EMC_parent(int record) const { return stored(record) ? records_[record].parent : 0; }
+
+void ClaimTable::clear_EMC_field() {
+    if (!stored(last_read_record_) || last_read_offset_ < 0) return;
+    std::string& text = records_[last_read_record_].text;
+    const auto offset = static_cast<std::size_t>(last_read_offset_);
+    if (offset < text.size()) text[offset] = '\0';
+}
+
+std::string_view ClaimTable::EMC_record_text(int record) const {
+    return stored(record) ? std::string_view(records_[record].text) : std::string_view();
+}
+
+int ClaimTable::count(RecordType type) const { return valid_type(type) ? types_[type].count : 0; }
+int ClaimTable::first(RecordType type) const { return valid_type(type) ? types_[type].first : 0; }
+int ClaimTable::last(RecordType type) const { return valid_type(type) ? types_[type].last : 0; }
+int ClaimTable::current(RecordType type) const { return valid_type(type) ? types_[type].current : 0; }
+int ClaimTable::next_of(int record) const { return stored(record) ? records_[record].next : 0; }
+int ClaimTable::prev_of(int record) const { return stored(record) ? records_[record].prev : 0; }
+RecordType ClaimTable::type_of(int record) const { return stored(record) ? records_[record].type : -1; }
+
+}  // namespace emc

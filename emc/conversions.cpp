@@ -1,0 +1,106 @@
+#include "emc/conversions.h"
+
+namespace emc {
+
+namespace {
+
+// "At or below the space" compares character codes 0-32; bytes from 128 up
+// are letters of the text's code page and never trimmed.
+bool is_blank_or_control(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+std::string trim_trailing_blanks(std::string_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return std::string(text.substr(0, n));
+}
+
+std::string trim_trailing(std::string_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && is_blank_or_control(text[n - 1])) --n;
+    return std::string(text.substr(0, n));
+}
+
+std::string trim_leading(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && is_blank_or_control(text[i])) ++i;
+    return std::string(text.substr(i));
+}
+
+std::string trim_both(std::string_view text) { return trim_leading(trim_trailing(text)); }
+
+std::string cut_to(std::string_view text, std::size_t n) {
+    return std::string(text.substr(0, n));
+}
+
+std::string cut_and_trim(std::string_view text, std::size_t n) { return trim_both(cut_to(text, n)); }
+
+std::string skip_zeros(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == '0') ++i;
+    return std::string(text.substr(i));
+}
+
+std::string skip_zeros_keep_one(std::string_view text) {
+    std::size_t i = 0;
+    while (i + 1 < text.size() && text[i] == '0') ++i;
+    return std::string(text.substr(i));
+}
+
+std::string implied_decimal(std::string_view text, int decimals) {
+    if (text.empty()) return {};
+    const std::size_t d = decimals > 0 ? static_cast<std::size_t>(decimals) : 0;
+
+    std::string digits(text);
+    for (char& c : digits)
+        if (c == ' ') c = '0';
+    // Fewer characters than decimals: the missing high-order digits are zeros.
+    if (digits.size() < d) digits.insert(0, d - digits.size(), '0');
+
+    auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    bool negative = false;
+    char* sign = nullptr;
+    if (!is_digit(digits.front())) sign = &digits.front();
+    else if (!is_digit(digits.back())) sign = &digits.back();
+    if (sign) {
+        char c = *sign;
+        if ((c >= 'a' && c <= 'r')) c = static_cast<char>(c - 'a' + 'A');
+        if (c == '{') *sign = '0';
+        else if (c >= 'A' && c <= 'I') *sign = static_cast<char>('1' + (c - 'A'));
+        else if (c == '}') { *sign = '0'; negative = true; }
+        else if (c >= 'J' && c <= 'R') { *sign = static_cast<char>('1' + (c - 'J')); negative = true; }
+    }
+
+    std::string work = digits.substr(0, digits.size() - d) + "." + digits.substr(digits.size() - d);
+    auto significant = [](char c) { return c == '.' || static_cast<unsigned char>(c) > '0'; };
+    std::size_t first = 0;
+    while (!significant(work[first])) ++first;  // the "." always stops the scan
+    std::size_t last = work.size() - 1;
+    while (!significant(work[last])) --last;
+    if (work[last] == '.') {
+        if (last == 0) return "0";
+        --last;
+    }
+    if (last < first) return "0";
+    std::string result = work.substr(first, last - first + 1);
+    return negative ? "-" + result : result;
+}
+
+std::string nonzero_or_empty(std::string_view text) {
+    for (char c : text)
+        if (c != '0' && c != ' ' && c != '-') return std::string(text);
+    return {};
+}
+
+std::string date_range(std::string_view from, std::string_view to) {
+    std::string f = trim_both(from);
+    std::string t = trim_both(to);
+    auto absent = [](const std::string& s) { return s.empty() || s.compare(0, 8, "00000000") == 0; };
+    if (absent(f)) return {};
+    f = cut_to(f, 8);
+    if (absent(t)) return f;
+    return f + "-" + t;
+}
+
+}  // namespace emc

@@ -1,0 +1,185 @@
+#include "emc/emc_spec.h"
+
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include "emc/fatal_error.h"
+
+#ifndef CLAIMS_DATA_DIR
+#define CLAIMS_DATA_DIR "/usr/local/share/emc-claims"
+#endif
+
+namespace emc {
+
+namespace {
+
+const FieldSpec kNoField{};
+
+// The value of a zero-padded decimal column as a C integer conversion reads
+// it: leading white space, an optional sign, then digits.
+int column_number(std::string_view line, std::size_t pos, std::size_t len) {
+    if (pos >= line.size()) return 0;
+    std::string_view s = line.substr(pos, len);
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    int value = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) value = value * 10 + (s[i] - '0');
+    return negative ? -value : value;
+}
+
+// Text up to its first NUL, as printf's %s shows it.
+std::string_view c_text(std::string_view s) {
+    auto nul = s.find('\0');
+    return nul == std::string_view::npos ? s : s.substr(0, nul);
+}
+
+bool is_blank_line(std::string_view line) {
+    for (char c : line)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
+}  // namespace
+
+EmcSpec::EmcSpec(Dialect dialect)
+    : dialect_(dialect), fields_(static_cast<std::size_t>(type_slot_count(dialect))) {}
+
+const FieldSpec& EmcSpec::field(RecordType type, int field) const {
+    if (type < 0 || type >= static_cast<int>(fields_.size()) || field < 1 || field >= kFieldSlots)
+        return kNoField;
+    return fields_[type][field];
+}
+
+int EmcSpec::last_field(RecordType type) const {
+    if (type < 0 || type >= static_cast<int>(fields_.size())) return 0;
+    return fields_[type][0].start;
+}
+
+void EmcSpec::set_field(RecordType type, int field, FieldSpec spec) {
+    if (type < 0 || type >= static_cast<int>(fields_.size()) || field < 1 || field >= kFieldSlots)
+        return;
+    fields_[type][field] = spec;
+    fields_[type][0] = FieldSpec{field, 0, 0};
+}
+
+void EmcSpec::load_text(std::string_view bytes) {
+    const bool prof = dialect_ == Dialect::Professional;
+    const std::size_t id_len = prof ? 3 : 2;
+    const std::size_t min_len = prof ? 11 : 10;  // through the length column
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find('\n', pos);
+        std::string_view line =
+            bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? bytes.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (is_blank_line(line)) continue;
+
+        RecordType type = -1;
+        if (prof) {
+            type = EMC_type_index(line.substr(0, id_len));
+            if (type < 0)
+                throw FatalError(exit_code::kUnsupportedRecordType,
+                                 "\n\n Unsupported EMC Record Type: " +
+                                     std::string(c_text(line.substr(0, id_len))) +
+                                     "\n Program Terminated");
+        } else {
+            int number = line.size() >= 2 ? column_number(line, 0, 2) : -1;
+            type = number >= 0 && number <= 99 ? inst_type_slot(number) : -1;
+            if (type < 0)
+                throw FatalError(exit_code::kUnsupportedRecordType,
+                                 "\n\n Unsupported EMC Record Type: " +
+                                     std::string(c_text(line.substr(0, 2))) +
+                                     "\n Program Terminated");
+        }
+        if (line.size() < min_len) continue;
+
+        const std::size_t base = id_len;
+        int field_number = column_number(line, base, 2);
+        if (field_number < 1 || field_number >= kFieldSlots) continue;
+        FieldSpec spec;
+        spec.start = column_number(line, base + 2, 3);
+        spec.length = column_number(line, base + 5, 3);
+        if (line.size() > base + 8) {
+            char code = line[base + 8];
+            spec.type = code >= '0' && code <= '9' ? static_cast<char>(code - '0') : code;
+        }
+        set_field(type, field_number, spec);
+    }
+}
+
+std::string spec_file_name(Dialect dialect, const std::string& version) {
+    std::string_view v = c_text(version);
+    if (dialect == Dialect::Professional) return "emcsp" + std::string(v.substr(0, 3)) + ".dat";
+    return "emcspc" + std::string(v.substr(0, 2)) + ".dat";
+}
+
+std::vector<std::filesystem::path> default_spec_dirs(const std::filesystem::path& working_dir) {
+    return {working_dir, std::filesystem::path(CLAIMS_DATA_DIR)};
+}
+
+std::filesystem::path locate_spec_file(const std::string& name,
+                                       const std::vector<std::filesystem::path>& dirs) {
+    for (const auto& dir : dirs) {
+        std::error_code ec;
+        auto candidate = dir / name;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+EmcSpec load_spec_file(Dialect dialect, const std::string& version,
+                       const std::vector<std::filesystem::path>& dirs) {
+    const bool prof = dialect == Dialect::Professional;
+    auto not_supported = [&] {
+        return FatalError(exit_code::kSpecMissing,
+                          std::string(prof ? "\n\n" : "") +
+                              "Unable to open EMC Record Specification\n  EMC Version " +
+                              std::string(c_text(version)) + " Not Supported");
+    };
+
+    // The version comes from the input file: it names a file in the search
+    // directories and never a path.
+    const std::size_t used = prof ? 3 : 2;
+    for (char c : c_text(version).substr(0, used)) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) throw not_supported();
+    }
+
+    const std::string name = spec_file_name(dialect, version);
+    std::FILE* file = nullptr;
+    for (const auto& dir : dirs) {
+        std::error_code ec;
+        auto candidate = dir / name;
+        if (!std::filesystem::is_regular_file(candidate, ec)) continue;
+        file = std::fopen(candidate.c_str(), "rb");
+        if (file) break;
+    }
+    if (!file) throw not_supported();
+
+    std::string bytes;
+    char chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
+
+    EmcSpec spec(dialect);
+    try {
+        spec.load_text(bytes);
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
+    int rc = std::fclose(file);
+    if (rc != 0) {
+        throw FatalError(exit_code::kSpecCloseFailed,
+                         prof ? "\n\n Abnormal Termination\nEMC Specification Close Failed\nFile RC " +
+                                    std::to_string(rc) + "\n\n"
+                              : std::string("\n\n Abnormal Termination\nEMC Specification Close Failed\n\n"));
+    }
+    return spec;
+}
+
+}  // namespace emc
