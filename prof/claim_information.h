@@ -8,19 +8,38 @@ namespace prof {
 
 struct ProfRun;
 
-// State these writers keep between calls within a run.
+// State these writers keep between calls within a run. CLM_2300 rewrites it
+// for every claim before any later loop of the claim reads it.
 struct ClaimInformationState {
+    // FA0-7 (two characters) of the claim's first service line: CLM05-1, and
+    // what the facility, service line and dental writers compare against.
+    std::string claim_place_of_service;
+    // EA0-43 was not accepted for CLM12; the claim references then carry it
+    // as REF "P4".
+    bool special_program_rejected = false;
 };
 
 void CLM_2300(ProfRun& run);
+// 004010 dental only: DTP "330" with the earliest service date.
 void DTP_2300_330(ProfRun& run);
 void PWK_2300(ProfRun& run);
 void CN1_2300(ProfRun& run);
 void K3_2300(ProfRun& run);
 void NTE_2300(ProfRun& run);
+
+// The writers every claim-level (and some line-level) DTP, AMT and REF goes
+// through. Each returns whether it wrote its segment.
+//
+// format: "D8", "RD8", "DT", "RD6" or "TM"; an all-zero date is not written,
+// nor a qualifier outside the dental list in a dental file, nor a date the
+// patient record suppresses (CA0-49 .. CA0-53).
 bool DTP_2300(ProfRun& run, const std::string& qualifier, const std::string& format, std::string value);
+// amount: already converted; "0" means no amount, "Z" an explicit zero.
 bool AMT_2300(ProfRun& run, const std::string& qualifier, const std::string& amount);
+// An identifier "0" is not written; cut-and-trim 30 / 50.
 bool REF_2300(ProfRun& run, const std::string& qualifier, std::string identifier);
+// As REF_2300 without the dental filter; for 005010 a payer identifier is
+// written as REF04 "2U" composite.
 bool REF_2300_ID(ProfRun& run, const std::string& qualifier, std::string identifier, const std::string& payer_identifier);
 
 }  // namespace prof
