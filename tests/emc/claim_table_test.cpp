@@ -1,0 +1,319 @@
+// Professional claim table: reading claim groups, record numbers, links,
+// selectors and the failures of the reader.
+#include "emc/claim_table.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "emc/fatal_error.h"
+#include "tests/emc/record_builder.h"
+
+namespace {
+
+using namespace emc;
+using emctest::file_of;
+using emctest::prof;
+using emctest::raw;
+
+ClaimTable prof_table() { return ClaimTable(emctest::uniform_spec(Dialect::Professional)); }
+
+FatalError read_failure(ClaimTable& table, const std::string& text) {
+    std::istringstream in(text);
+    try {
+        while (table.read_EMC_claim(in) == 0) {
+        }
+    } catch (const FatalError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no FatalError thrown";
+    return FatalError(0, "");
+}
+
+TEST(ProfessionalReader, GroupsClaimsAndNumbersRecords) {
+    const std::string text = file_of({
+        prof("AA0", {{2, "SUBMITTER"}}), prof("AA1"), prof("BA0", {{2, "PROVIDER"}}), prof("BA1"),
+        prof("CA0", {{2, "CLAIM1"}}), prof("DA0"), prof("FA0", {{2, "LINE1"}}), prof("FA0", {{2, "LINE2"}}),
+        prof("CA0", {{2, "CLAIM2"}}), prof("DA0"), prof("FA0", {{2, "LINE3"}}), prof("YA0"), prof("ZA0"),
+    });
+    ClaimTable t = prof_table();
+    std::istringstream in(text);
+
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    EXPECT_EQ(t.first(rt::CA0), 5);
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(t.type_of(r), r - 1) << r;  // AA0 AA1 BA0 BA1
+    EXPECT_EQ(t.field(rt::CA0, 2), "CLAIM1");
+    EXPECT_EQ(t.count(rt::FA0), 2);
+    EXPECT_EQ(t.field(rt::FA0, 2, kLast), "LINE2");
+    // The stream waits at the second claim header.
+    EXPECT_EQ(static_cast<std::size_t>(in.tellg()), text.find("CA0CLAIM2"));
+
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    EXPECT_EQ(t.first(rt::CA0), 5);  // stored from the same record number
+    EXPECT_EQ(t.count(rt::CA0), 1);
+    EXPECT_EQ(t.field(rt::CA0, 2), "CLAIM2");
+    EXPECT_EQ(t.count(rt::FA0), 1);
+    EXPECT_EQ(t.field(rt::FA0, 2), "LINE3");
+    EXPECT_EQ(t.count(rt::YA0), 1);  // trailers stay with the claim they follow
+    EXPECT_EQ(t.count(rt::ZA0), 1);
+    EXPECT_EQ(t.field(rt::AA0, 2), "SUBMITTER");
+    EXPECT_EQ(t.field(rt::BA0, 2), "PROVIDER");
+    EXPECT_EQ(t.last(rt::ZA0), 9);
+
+    EXPECT_EQ(t.read_EMC_claim(in), -1);
+    EXPECT_EQ(t.read_EMC_claim(in), -1);
+}
+
+TEST(ProfessionalReader, HeaderOnlyFileHasNoClaim) {
+    ClaimTable t = prof_table();
+    EXPECT_EQ(emctest::count_claims(t, file_of({prof("AA0"), prof("BA0"), prof("YA0"), prof("ZA0")})), 0);
+}
+
+TEST(ProfessionalReader, ChildRecordsSelectThroughTheirParent) {
+    ClaimTable t = prof_table();
+    std::istringstream in(file_of({
+        prof("AA0"), prof("BA0"), prof("CA0"),
+        prof("DA0", {{2, "PAYER1"}}), prof("DAM", {{2, "CODE1"}}),
+        prof("DA0", {{2, "PAYER2"}}), prof("DA1", {{2, "UNDER2"}}),
+        prof("FA0"), prof("FB0", {{2, "FB-A"}}), prof("FA0"), prof("FB0", {{2, "FB-B"}}),
+    }));
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    const int da0_1 = t.first(rt::DA0), da0_2 = t.last(rt::DA0);
+
+    std::string out = "stale";
+    EXPECT_EQ(t.get_EMC_field(rt::DA1, kFirst, 2, out), 0);  // the first DA0 has no DA1
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(t.current(rt::DA0), da0_1);
+    const int da1 = t.get_EMC_field(rt::DA1, kLast, 2, out);
+    EXPECT_EQ(out, "UNDER2");
+    EXPECT_EQ(t.EMC_parent(da1), da0_2);
+    EXPECT_EQ(t.current(rt::DA0), da0_2);
+    EXPECT_EQ(t.current(rt::DA1), da1);
+
+    // DAM is a child for storage but is selected directly.
+    EXPECT_EQ(t.field(rt::DAM, 2, kFirst), "CODE1");
+    EXPECT_EQ(t.EMC_parent(t.first(rt::DAM)), da0_1);
+
+    EXPECT_EQ(t.field(rt::FB0, 2, kFirst), "FB-A");
+    EXPECT_EQ(t.field(rt::FB0, 2, kNext), "FB-B");
+    EXPECT_EQ(t.field(rt::FB0, 2, kNext), "");
+}
+
+TEST(ProfessionalReader, Selectors) {
+    ClaimTable t = prof_table();
+    std::istringstream in(file_of({prof("AA0"), prof("BA0"), prof("CA0"), prof("DA0", {{2, "ONE"}}),
+                                   prof("DA0", {{2, "TWO"}}), prof("DA0", {{2, "THREE"}})}));
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    EXPECT_EQ(t.select_EMC_record(rt::DA0, kCurrent), 4);  // the first record becomes current
+    EXPECT_EQ(t.select_EMC_record(rt::DA0, kNext), 5);
+    EXPECT_EQ(t.select_EMC_record(rt::DA0, kNext), 6);
+    EXPECT_EQ(t.select_EMC_record(rt::DA0, kNext), 0);
+    EXPECT_EQ(t.select_EMC_record(rt::DA0, kPrevious), 0);  // no current record
+    EXPECT_EQ(t.select_EMC_record(rt::DA0, kLast), 6);
+    EXPECT_EQ(t.select_EMC_record(rt::DA0, kPrevious), 5);
+    std::string out;
+    EXPECT_EQ(t.get_EMC_field(rt::DA0, 4, 2, out), 4);  // a record number
+    EXPECT_EQ(out, "ONE");
+    EXPECT_EQ(t.get_EMC_field(rt::DA0, 3, 2, out), 0);  // record 3 is the CA0
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(t.select_EMC_record(rt::DA0, kFirst), 4);
+    EXPECT_EQ(t.select_EMC_record(rt::DA0, -5), 0);  // not a selector; cursor stays
+    EXPECT_EQ(t.current(rt::DA0), 4);
+    EXPECT_EQ(t.field(rt::CA1, 2, kFirst), "");  // a type without records
+}
+
+TEST(ProfessionalReader, ShortLineFieldsReadAsThePartPresent) {
+    ClaimTable t = prof_table();
+    std::istringstream in(file_of({prof("AA0"), prof("BA0"), "CA0ABCDE", "DA0AB   "}));
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    EXPECT_EQ(t.field(rt::CA0, 2), "ABCDE");
+    EXPECT_EQ(t.field(rt::CA0, 3), "");
+    EXPECT_EQ(t.field(rt::DA0, 2), "AB");  // trailing blanks removed
+    EXPECT_EQ(t.field(rt::CA0, 97), "");   // described, but far beyond the end
+}
+
+TEST(ProfessionalReader, LineEndsAreRemovedWhateverTheirForm) {
+    for (const char* eol : {"\r\n", "\n"}) {
+        for (bool final_eol : {true, false}) {
+            std::string text = file_of({prof("AA0"), prof("BA0"), prof("CA0", {{2, "LASTCHAR:Z"}}),
+                                        prof("DA0", {{2, "ENDS WITH9"}})},
+                                       eol);
+            if (!final_eol) text.resize(text.size() - std::string_view(eol).size());
+            ClaimTable t = prof_table();
+            std::istringstream in(text);
+            ASSERT_EQ(t.read_EMC_claim(in), 0);
+            EXPECT_EQ(t.field(rt::CA0, 2), "LASTCHAR:Z") << eol;
+            EXPECT_EQ(t.field(rt::DA0, 2), "ENDS WITH9") << eol << final_eol;
+            EXPECT_EQ(t.EMC_record_text(t.first(rt::DA0)), prof("DA0", {{2, "ENDS WITH9"}}));
+            EXPECT_EQ(t.read_EMC_claim(in), -1);
+        }
+    }
+}
+
+TEST(ProfessionalReader, LineLimitIs994Characters) {
+    for (const char* eol : {"\r\n", "\n"}) {
+        std::string longest = "CA0" + std::string(991, 'X');
+        ClaimTable ok = prof_table();
+        std::istringstream in(file_of({prof("AA0"), prof("BA0"), longest}, eol));
+        ASSERT_EQ(ok.read_EMC_claim(in), 0);
+        EXPECT_EQ(ok.EMC_record_text(3), longest);
+
+        ClaimTable t = prof_table();
+        auto e = read_failure(t, file_of({prof("AA0"), prof("BA0"), longest + "X"}, eol));
+        EXPECT_EQ(e.exit_code(), 18);
+        EXPECT_EQ(e.message(), "\n\n Input Record Length Overrun on ID CA0\n Program Terminated");
+    }
+    ClaimTable t = prof_table();  // a last line without line end counts the same
+    EXPECT_EQ(read_failure(t, file_of({prof("AA0"), prof("BA0")}) + "CA0" + std::string(992, 'X')).exit_code(), 18);
+    ClaimTable huge = prof_table();
+    EXPECT_EQ(read_failure(huge, "AA0" + std::string(100000, 'X')).exit_code(), 18);
+}
+
+TEST(ProfessionalReader, TableHoldsAtMost2999Records) {
+    std::vector<std::string> lines{prof("AA0"), prof("BA0"), prof("CA0")};
+    lines.resize(2999, prof("DA0"));
+    ClaimTable ok = prof_table();
+    std::istringstream in(file_of(lines));
+    ASSERT_EQ(ok.read_EMC_claim(in), 0);
+    EXPECT_EQ(ok.last(rt::DA0), 2999);
+
+    lines.push_back(prof("DA0"));
+    ClaimTable t = prof_table();
+    auto e = read_failure(t, file_of(lines));
+    EXPECT_EQ(e.exit_code(), 16);
+    EXPECT_EQ(e.message(), "\n\n  EMC Claim Table Overflow\n  Program Terminated\n\n");
+}
+
+TEST(ProfessionalReader, BadIdentifiers) {
+    struct Case {
+        std::string line;
+        int code;
+        std::string message;
+    };
+    const std::string blank = "\n\n Blank Record ID on Input File\n Program Terminated";
+    for (const Case& c : {Case{"   ABC", 20, blank}, Case{"", 20, blank}, Case{"  ", 20, blank},
+                          Case{"AB", 12, "\n\n Unsupported EMC Record Type: AB\n Program Terminated"},
+                          Case{"QQ0XYZ", 12, "\n\n Unsupported EMC Record Type: QQ0\n Program Terminated"},
+                          Case{"aa0", 12, "\n\n Unsupported EMC Record Type: aa0\n Program Terminated"}}) {
+        ClaimTable t = prof_table();
+        auto e = read_failure(t, file_of({prof("AA0"), prof("BA0"), prof("CA0"), c.line}));
+        EXPECT_EQ(e.exit_code(), c.code) << "\"" << c.line << "\"";
+        EXPECT_EQ(e.message(), c.message);
+    }
+}
+
+TEST(ProfessionalReader, DelimitersInTheInputBecomeBlanks) {
+    ClaimTable t = prof_table();
+    t.set_blanked_characters("*>~");
+    std::istringstream in(file_of({prof("AA0"), prof("BA0"), prof("CA0", {{2, "O~NEIL*J>R"}, {3, "^:"}})}));
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    EXPECT_EQ(t.field(rt::CA0, 2), "O NEIL J R");
+    EXPECT_EQ(t.field(rt::CA0, 3), "^:");  // the repetition separator is kept in professional files
+}
+
+TEST(ProfessionalReader, ClearedFieldReadsEmpty) {
+    EmcSpec spec = emctest::uniform_spec(Dialect::Professional);
+    spec.set_field(rt::AA0, 47, {98, 5, 'X'});
+    spec.set_field(rt::AA0, 48, {100, 1, 'X'});
+    spec.set_field(rt::AA0, 49, {100, 5, 'X'});
+    ClaimTable t(spec);
+    std::istringstream in(file_of({raw("AA0", {{3, "SUBMITTER"}, {98, "ABY12"}}), prof("BA0"), prof("CA0"),
+                                   prof("CA0")}));
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    EXPECT_EQ(t.field(rt::AA0, 48), "Y");
+    t.clear_EMC_field();
+    EXPECT_EQ(t.field(rt::AA0, 48), "");
+    EXPECT_EQ(t.field(rt::AA0, 49), "");    // starts at the same place
+    EXPECT_EQ(t.field(rt::AA0, 47), "AB");  // stops at the cleared character
+    EXPECT_EQ(t.field(rt::AA0, 2), "SUBMITTER");
+    // The header stays cleared for the next claim of the file.
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    EXPECT_EQ(t.field(rt::AA0, 48), "");
+    // Nothing read: nothing cleared.
+    std::string out;
+    t.get_EMC_field(rt::CB0, kFirst, 2, out);
+    t.clear_EMC_field();
+    EXPECT_EQ(t.field(rt::AA0, 2), "SUBMITTER");
+}
+
+TEST(ProfessionalReader, NextNonblankSearch) {
+    ClaimTable t = prof_table();
+    std::istringstream in(file_of({prof("AA0"), prof("BA0"), prof("CA0"),
+                                   prof("FA0"), prof("FB0", {{3, "A"}}),
+                                   prof("FA0"), prof("FB0", {{2, "FILLED"}}),
+                                   prof("FA0"), prof("FB0", {{2, "C"}})}));
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    const int fb0_b = t.next_of(t.first(rt::FB0)), fb0_c = t.last(rt::FB0);
+    const int fa0_2 = t.next_of(t.first(rt::FA0));
+
+    t.select_EMC_record(rt::FA0, kFirst);
+    std::string out;
+    EXPECT_EQ(t.next_EMC_nonblank(rt::FB0, kFirst, 2, out), fb0_b);
+    EXPECT_EQ(out, "FILLED");
+    EXPECT_EQ(t.current(rt::FB0), fb0_b);
+    EXPECT_EQ(t.current(rt::FA0), fa0_2);  // the line of the record found
+    // Any other selector starts at the current record itself.
+    EXPECT_EQ(t.next_EMC_nonblank(rt::FB0, kNext, 2, out), fb0_b);
+    // A cleared field counts as blank: the search goes on.
+    t.clear_EMC_field();
+    EXPECT_EQ(t.next_EMC_nonblank(rt::FB0, kFirst, 2, out), fb0_c);
+    EXPECT_EQ(out, "C");
+    // Nothing filled.
+    EXPECT_EQ(t.next_EMC_nonblank(rt::FB0, kFirst, 4, out), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(t.next_EMC_nonblank(rt::GA0, kFirst, 2, out), 0);
+}
+
+TEST(ProfessionalReader, ProviderChangedComparesBatchRecords) {
+    const std::string ba0 = raw("BA0", {{3, "PROVIDER A"}, {46, "TAXONOMY"}, {400, "X"}});
+    const std::string ba1 = raw("BA1", {{40, "1 MAIN ST"}, {330, "CITY"}});
+    auto claims = [](std::vector<std::string> v) {
+        v.push_back(prof("CA0"));
+        v.push_back(prof("DA0"));
+        v.push_back(prof("CA0"));
+        v.push_back(prof("DA0"));
+        return v;
+    };
+    std::vector<std::string> lines{prof("AA0"), prof("AA1")};
+    auto add = [&](std::vector<std::string> batch) {
+        for (auto& l : claims(batch)) lines.push_back(l);
+    };
+    add({ba0, ba1});                                                       // batch 1
+    add({ba0, ba1});                                                       // same provider
+    add({raw("BA0", {{3, "PROVIDER B"}, {46, "TAXONOMY"}, {400, "X"}}), ba1});  // new name
+    add({raw("BA0", {{3, "PROVIDER B"}, {20, "OTHER"}, {46, "TAXONOMY"}, {400, "X"}}), ba1});  // outside the ranges
+    add({raw("BA0", {{3, "PROVIDER B"}, {20, "OTHER"}, {46, "TAXONOMY"}, {400, "X"}}),
+         raw("BA1", {{40, "2 MAIN ST"}, {330, "CITY"}})});  // new address
+
+    ClaimTable t = prof_table();
+    std::istringstream in(file_of(lines));
+    const bool expected[] = {false, false, false, false, true, false, false, false, true, false};
+    for (int claim = 0; claim < 10; ++claim) {
+        ASSERT_EQ(t.read_EMC_claim(in), 0);
+        EXPECT_EQ(t.ProviderChanged, expected[claim]) << "claim " << claim;
+        EXPECT_EQ(t.first(rt::BA0), 3);
+        EXPECT_EQ(t.first(rt::CA0), 5);
+    }
+    EXPECT_EQ(t.read_EMC_claim(in), -1);
+}
+
+TEST(ProfessionalReader, LongerSecondHeaderGroupKeepsItsRecords) {
+    ClaimTable t = prof_table();
+    std::istringstream in(file_of({prof("AA0", {{2, "FILE1"}}), prof("BA0", {{2, "B1"}}), prof("CA0"),
+                                   prof("AA0", {{2, "FILE2"}}), prof("AA1", {{2, "CONTACT1"}}),
+                                   prof("AA1", {{2, "CONTACT2"}}), prof("BA0", {{2, "B2"}}), prof("CA0"),
+                                   prof("CA0")}));
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    EXPECT_EQ(t.field(rt::AA0, 2), "FILE2");
+    EXPECT_EQ(t.count(rt::AA1), 2);
+    EXPECT_EQ(t.field(rt::AA1, 2, kFirst), "CONTACT1");
+    EXPECT_EQ(t.field(rt::AA1, 2, kNext), "CONTACT2");
+    EXPECT_EQ(t.field(rt::BA0, 2), "B2");
+    EXPECT_EQ(t.type_of(t.first(rt::AA1)), rt::AA1);
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    EXPECT_EQ(t.field(rt::AA1, 2, kLast), "CONTACT2");
+    EXPECT_EQ(t.read_EMC_claim(in), -1);
+}
+
+}  // namespace
