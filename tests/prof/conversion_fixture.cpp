@@ -1,0 +1,77 @@
+#include "tests/prof/conversion_fixture.h"
+
+#include <stdexcept>
+
+#include "emc/emc_spec.h"
+#include "emc/fatal_error.h"
+#include "emc/record_builder.h"
+#include "platform/clock.h"
+#include "prof/driver.h"
+#include "tests/support/test_files.h"
+#include "tests/support/x12_structure.h"
+
+namespace proftest {
+
+namespace {
+
+const emc::EmcSpec& professional_spec() {
+    static const emc::EmcSpec spec = [] {
+        emc::EmcSpec s(emc::Dialect::Professional);
+        s.load_text(testsupport::read_file(std::string(SOURCE_DATA_DIR) + "/emcsp301.dat"));
+        return s;
+    }();
+    return spec;
+}
+
+}  // namespace
+
+Conversion convert_bytes(const std::string& trans_dat) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "TRANS.DAT", trans_dat);
+    platform::FixedClock clock(kYear, kMonth, kDay, kHour, kMinute);
+    Conversion result;
+    try {
+        result.exit_code = prof::convert_professional(dir.path(), {dir.path(), SOURCE_DATA_DIR}, clock);
+    } catch (const emc::FatalError& failure) {
+        result.exit_code = failure.exit_code();
+        result.error_message = failure.what();
+    }
+    if (std::filesystem::exists(dir / "ANSI837.DAT")) {
+        result.output = testsupport::read_file(dir / "ANSI837.DAT");
+    }
+    return result;
+}
+
+Conversion convert_description(const std::string& description) {
+    emc::TransDatFile file = emc::build_trans_dat(professional_spec(), description);
+    return convert_bytes(file.bytes);
+}
+
+std::string test_data(const std::string& name) {
+    return testsupport::read_file(std::string(TEST_DATA_DIR) + "/" + name);
+}
+
+std::string segments_per_line(const std::string& x12, char terminator) {
+    std::string out;
+    out.reserve(x12.size() + x12.size() / 20);
+    for (char c : x12) {
+        out += c;
+        if (c == terminator) out += '\n';
+    }
+    return out;
+}
+
+std::string strip_line_ends(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != '\n' && c != '\r') out += c;
+    }
+    return out;
+}
+
+std::string structure_problems(const std::string& x12) {
+    return testsupport::format_problems(testsupport::check_x12_structure(x12));
+}
+
+}  // namespace proftest

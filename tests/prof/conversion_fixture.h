@@ -1,0 +1,39 @@
+// End-to-end conversion for the clmprof tests: a TRANS.DAT built field by
+// field from a readable record description with data/emcsp301.dat, converted
+// in a private directory at a fixed moment, the whole ANSI837.DAT returned.
+#pragma once
+
+#include <string>
+
+namespace proftest {
+
+// The fixed moment of every test conversion: 2026-12-16 10:30 local time.
+inline constexpr int kYear = 2026, kMonth = 12, kDay = 16, kHour = 10, kMinute = 30;
+
+struct Conversion {
+    int exit_code = 0;          // 0, or the fatal error's exit code
+    std::string error_message;  // what would go to standard error
+    std::string output;         // the whole ANSI837.DAT
+};
+
+// Builds TRANS.DAT from the description (format of emc/record_builder.h) and
+// converts it in-process.
+Conversion convert_description(const std::string& description);
+
+// Converts TRANS.DAT bytes as given.
+Conversion convert_bytes(const std::string& trans_dat);
+
+// Reads tests/prof/data/<name> (descriptions and expected outputs).
+std::string test_data(const std::string& name);
+
+// One segment per line ("~\n" after each terminator), for expected files that
+// can be read and diffed; expected files are stored that way and compared
+// after removing the line ends (strip_line_ends).
+std::string segments_per_line(const std::string& x12, char terminator = '~');
+std::string strip_line_ends(const std::string& text);
+
+// Structure problems of an interchange (empty when sound), via the checker of
+// tests/support.
+std::string structure_problems(const std::string& x12);
+
+}  // namespace proftest
