@@ -42,9 +42,12 @@ Conversion convert_bytes(const std::string& trans_dat) {
     return result;
 }
 
+std::string trans_dat(const std::string& description) {
+    return emc::build_trans_dat(professional_spec(), description).bytes;
+}
+
 Conversion convert_description(const std::string& description) {
-    emc::TransDatFile file = emc::build_trans_dat(professional_spec(), description);
-    return convert_bytes(file.bytes);
+    return convert_bytes(trans_dat(description));
 }
 
 std::string test_data(const std::string& name) {

@@ -20,6 +20,9 @@ struct Conversion {
 // converts it in-process.
 Conversion convert_description(const std::string& description);
 
+// The TRANS.DAT bytes of a description (CR LF line ends).
+std::string trans_dat(const std::string& description);
+
 // Converts TRANS.DAT bytes as given.
 Conversion convert_bytes(const std::string& trans_dat);
 
