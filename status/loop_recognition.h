@@ -33,7 +33,7 @@ struct UnitCounters {
 };
 
 struct UnitRecognition {
-    int Result = UnitLoaded;          // UnitLoaded, TransactionEnded, ResumedAfterError,
+    int Result = status::UnitLoaded;  // UnitLoaded, TransactionEnded, ResumedAfterError,
                                       // StructureFailed or the reader's 20, 24, 28
     bool UnitLoaded = false;          // a 2200 level was completed
     bool ServiceLinesFollow = false;  // only in report mode
