@@ -73,8 +73,10 @@ void write_claim_dates(ProfRun& run) {
 
     if (dental && !is5010) DTP_2300_330(run);
 
+    // Last seen: the claim's date, else the first line's last seen date
+    // (FB0-48, the date each line compares with this one).
     claim.date_304 = run.field(rt::EA0, 48);
-    if (empty_or_zero_date(claim.date_304)) claim.date_304 = first_filled(run, rt::FB0, 50);
+    if (empty_or_zero_date(claim.date_304)) claim.date_304 = first_filled(run, rt::FB0, 48);
     DTP_2300(run, "304", "D8", claim.date_304);
 
     const bool onset_is_484 = begins_with(run.field(rt::EA0, 6), '2');

@@ -14,7 +14,7 @@ struct ProfRun;
 // range is "from-to". All are rewritten for every claim.
 struct ClaimLevelValueSet {
     std::string date_454;  // initial treatment (FB0-70 or GC0-5)
-    std::string date_304;  // last seen (EA0-48, else FB0-50)
+    std::string date_304;  // last seen (EA0-48, else the first line's FB0-48)
     std::string date_453;  // acute manifestation (GC0-12)
     std::string date_452;  // dental appliance placement (FD0-19); dental claims
     std::string date_472;  // dental service date or range (CA0-43/44); dental claims

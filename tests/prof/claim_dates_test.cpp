@@ -1,0 +1,136 @@
+// Loop 2300 claim dates, amounts and reference numbers: what the claim level
+// takes from which EMC field, in which order, per X12 version and claim kind.
+// The cases compare the claim's DTP, AMT and REF segments (everything
+// between CLM and the first 2310/2320/2400 segment with those identifiers).
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "emc/emc_spec.h"
+#include "emc/record_builder.h"
+#include "platform/clock.h"
+#include "prof/driver.h"
+#include "prof/run_context.h"
+#include "tests/prof/conversion_fixture.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using proftest::convert_description;
+using proftest::segments_per_line;
+using proftest::structure_problems;
+using proftest::test_data;
+
+// The shared headers with the version and batch type filled in, then the case.
+std::string description(const std::string& version, bool dental, const std::string& claims) {
+    std::string header = test_data("dates_header.txt");
+    header.replace(header.find("{VERSION}"), 9, version);
+    header.replace(header.find("{BATCH_TYPE}"), 12, dental ? "200" : "100");
+    return header + claims;
+}
+
+// The segments of every claim's loop 2300 after CLM whose identifiers are
+// listed, one per line. Loop 2300 ends at the first NM1 (2310), SBR (2320),
+// LX (2400), HL or SE.
+std::string loop_2300(const std::string& x12, const std::set<std::string>& ids) {
+    std::string out;
+    bool in_claim = false;
+    std::size_t start = 0;
+    for (std::size_t end; (end = x12.find('~', start)) != std::string::npos; start = end + 1) {
+        std::string segment = x12.substr(start, end - start);
+        std::string id = segment.substr(0, segment.find('*'));
+        if (id == "CLM") {
+            in_claim = true;
+            continue;
+        }
+        if (id == "NM1" || id == "SBR" || id == "LX" || id == "HL" || id == "SE") in_claim = false;
+        if (in_claim && ids.count(id)) out += segment + "~\n";
+    }
+    return out;
+}
+
+const std::set<std::string> kDatesAmountsReferences = {"DTP", "AMT", "REF"};
+
+struct Case {
+    const char* name;     // tests/prof/data/<name>.txt and <name>.837
+    const char* version;  // AA0-50
+    bool dental;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ClaimDatesReferences : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ClaimDatesReferences, WritesTheClaimSegmentsInOrder) {
+    const Case& c = GetParam();
+    auto result = convert_description(description(c.version, c.dental, test_data(std::string(c.name) + ".txt")));
+    ASSERT_EQ(result.exit_code, 0) << result.error_message;
+    EXPECT_EQ(structure_problems(result.output), "");
+    EXPECT_EQ(loop_2300(result.output, kDatesAmountsReferences), test_data(std::string(c.name) + ".837"))
+        << segments_per_line(result.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClaimDatesReferences,
+                         ::testing::Values(Case{"dates_5010_professional", "005010", false},
+                                           Case{"dates_4010_professional", "004010", false},
+                                           Case{"dates_5010_limits", "005010", false},
+                                           Case{"dates_4010_dental", "004010", true},
+                                           Case{"dates_5010_dental", "005010", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The values the service lines compare against, as the claim level left them
+// after converting the first claim of a case.
+struct Values {
+    const char* name;
+    const char* version;
+    bool dental;
+    prof::ClaimLevelValueSet expected;
+};
+void PrintTo(const Values& c, std::ostream* os) { *os << c.name; }
+
+class ClaimLevelValues : public ::testing::TestWithParam<Values> {};
+
+TEST_P(ClaimLevelValues, AreTheValuesPassedToTheClaimWriters) {
+    const Values& c = GetParam();
+    emc::EmcSpec spec(emc::Dialect::Professional);
+    spec.load_text(testsupport::read_file(std::string(SOURCE_DATA_DIR) + "/emcsp301.dat"));
+    emc::TransDatFile file =
+        emc::build_trans_dat(spec, description(c.version, c.dental, test_data(std::string(c.name) + ".txt")));
+    std::istringstream input(file.bytes);
+    std::ostringstream output;
+    platform::FixedClock clock(proftest::kYear, proftest::kMonth, proftest::kDay, proftest::kHour,
+                               proftest::kMinute);
+    prof::ProfRun run(input, output, spec, x12out::Delimiters{}, clock);
+    ASSERT_EQ(run.emc.read_EMC_claim(input), 0);
+    prof::convert_claim(run);
+
+    const prof::ClaimLevelValueSet& v = run.ClaimLevelValues;
+    const prof::ClaimLevelValueSet& e = c.expected;
+    EXPECT_EQ(v.date_454, e.date_454);
+    EXPECT_EQ(v.date_304, e.date_304);
+    EXPECT_EQ(v.date_453, e.date_453);
+    EXPECT_EQ(v.date_452, e.date_452);
+    EXPECT_EQ(v.date_472, e.date_472);
+    EXPECT_EQ(v.date_455, e.date_455);
+    EXPECT_EQ(v.EW, e.EW);
+    EXPECT_EQ(v.X4, e.X4);
+}
+
+// Fields: 454, 304, 453, 452, 472, 455, EW, X4. A suppressed or filtered
+// segment still leaves its value (CA0-56 in dates_5010_limits, the dental
+// filter for 304 in dates_4010_dental).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClaimLevelValues,
+    ::testing::Values(
+        Values{"dates_5010_professional", "005010", false,
+               {"20261110", "20261201", "", "", "", "", "MAMMO1", "CLIA000001"}},
+        Values{"dates_4010_professional", "004010", false,
+               {"20261105", "20261130", "20261021", "", "", "20261020", "MAMMO1", "X4LIST"}},
+        Values{"dates_5010_limits", "005010", false, {"", "", "", "", "", "", "", "CLIALINE1"}},
+        Values{"dates_4010_dental", "004010", true,
+               {"", "20261120", "", "20261115", "20261201-20261203", "", "", ""}},
+        Values{"dates_5010_dental", "005010", true, {"", "", "", "", "20261201", "", "", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
