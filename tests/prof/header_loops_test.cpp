@@ -2,13 +2,21 @@
 // provider (2000A, 2010AA) and pay-to provider (2010AB), end to end from
 // TRANS.DAT. Each case compares the output from ISA up to the first 2000B HL
 // (the first subscriber level) with an expected file.
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "emc/emc_spec.h"
+#include "emc/record_builder.h"
+#include "platform/clock.h"
+#include "prof/driver.h"
+#include "prof/run_context.h"
 #include "tests/prof/conversion_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -70,5 +78,86 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"header_5010_org", "header_5010_org", {}},
         Case{"header_5010_dental", "header_5010_dental", {}}),
     [](const auto& info) { return std::string(info.param.expected); });
+
+// The billing and pay-to state that the later provider loops compare
+// against, after the first claim of a description has been converted in
+// process.
+class BillingState : public ::testing::Test {
+protected:
+    void convert_first_claim(const std::string& description) {
+        spec_.load_text(testsupport::read_file(std::string(SOURCE_DATA_DIR) + "/emcsp301.dat"));
+        input_.str(emc::build_trans_dat(spec_, description + test_data("header_claim.txt")).bytes);
+        run_ = std::make_unique<prof::ProfRun>(input_, output_, spec_, x12out::Delimiters{}, clock_);
+        ASSERT_EQ(run_->emc.read_EMC_claim(run_->input), 0);
+        prof::convert_claim(*run_);
+    }
+
+    emc::EmcSpec spec_{emc::Dialect::Professional};
+    std::istringstream input_;
+    std::ostringstream output_;
+    platform::FixedClock clock_{2026, 12, 16, 10, 30};
+    std::unique_ptr<prof::ProfRun> run_;
+};
+
+using Identifiers = std::vector<std::pair<std::string, std::string>>;
+
+Identifiers secondaries(const emc::ProviderSlot& slot) {
+    Identifiers out;
+    for (const auto& id : slot.secondary) {
+        if (id.identifier.empty()) break;
+        out.emplace_back(id.identifier, id.qualifier);
+    }
+    return out;
+}
+
+TEST_F(BillingState, HoldsWhatThe004010LoopsWrote) {
+    convert_first_claim(test_data("header_4010_person.txt"));
+    const prof::BillingProviderState& st = run_->billing;
+    EXPECT_EQ(st.level_number, 1u);
+    EXPECT_EQ(st.billing_slot.name, "SMITH");
+    EXPECT_EQ(st.billing_slot.first_name, "ALEXANDRIA-MARGARETHE-LOUISE");
+    EXPECT_EQ(st.billing_slot.primary_identifier, "1234567893");
+    EXPECT_EQ(st.billing_slot.primary_qualifier, "XX");
+    EXPECT_EQ(secondaries(st.billing_slot),
+              (Identifiers{{"LIC777", "0B"}, {"N5ID", "N5"}, {"FHID", "FH"}, {"123456789", "SY"},
+                           {"MCR111", "1C"}, {"MCD222", "1D"}, {"CHP333", "1H"}, {"BCB444", "1B"}}));
+    EXPECT_EQ(st.billing_address.line1, "100 MAIN STREET");
+    EXPECT_EQ(st.billing_address.line2, "SUITE 200");
+    EXPECT_EQ(st.billing_address.city, "SPRINGFIELD");
+    EXPECT_EQ(st.billing_address.state, "IL");
+    EXPECT_EQ(st.billing_address.postal_code, "62704");
+    EXPECT_EQ(st.billing_address.country, "");
+    EXPECT_EQ(st.contact_name, "ALEXANDRIA-MARGARETHE-LOUISE SMITH");
+
+    EXPECT_EQ(st.pay_to_slot.name, "NORTHWIND PAYMENTS");
+    EXPECT_EQ(st.pay_to_slot.primary_identifier, "987654321");
+    EXPECT_EQ(st.pay_to_slot.primary_qualifier, "24");
+    EXPECT_EQ(secondaries(st.pay_to_slot), (Identifiers{{"PAYLIC1", "0B"}, {"G2ID", "G2"}}));
+    EXPECT_EQ(st.billing_nm1_text, "NM1*85*1*SMITH*ALEXANDRIA-MARGARETHE-LOU*B**JR*XX*1234567893");
+    EXPECT_EQ(st.pay_to_nm1_text, "NM1*87*2*NORTHWIND PAYMENTS*****24*987654321");
+}
+
+TEST_F(BillingState, Keeps005010PayerIdentifiersAndTheReplacedContact) {
+    std::string text = test_data("header_5010_org.txt");
+    text.replace(text.find("BA1\n"), 4, "  64 = LUID\n  65 = LU\n  29 = \"OFFICE DESK\"\nBA1\n");
+    convert_first_claim(text);
+    const prof::BillingProviderState& st = run_->billing;
+    EXPECT_TRUE(st.billing_slot.primary_identifier.empty());
+    EXPECT_TRUE(st.billing_slot.primary_qualifier.empty());
+    // Written REFs first, then the identifiers only kept for comparison.
+    EXPECT_EQ(secondaries(st.billing_slot), (Identifiers{{"555666777", "EI"}, {"UPIN44", "1G"},
+                                                         {"LIC46", "0B"}, {"PAYERG2", "G2"},
+                                                         {"LUID", "LU"}}));
+    // The address came from the second BA1 set.
+    EXPECT_EQ(st.address_set, 2);
+    EXPECT_EQ(st.billing_address.line1, "500 LAKE SHORE DR");
+    EXPECT_EQ(st.billing_address.line2, "BLDG C");
+    EXPECT_EQ(st.billing_address.postal_code, "60611");
+    EXPECT_EQ(st.contact_name, "OFFICE DESK");
+    // No pay-to loop: its slot stays empty.
+    EXPECT_TRUE(st.pay_to_slot.name.empty());
+    EXPECT_TRUE(secondaries(st.pay_to_slot).empty());
+    EXPECT_EQ(st.pay_to_n3_text, st.billing_n3_text);
+}
 
 }  // namespace
