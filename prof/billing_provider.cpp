@@ -183,6 +183,9 @@ void add_secondary_identifier(emc::ProviderSlot& slot, std::string_view identifi
 void HL_2000A(ProfRun& run) {
     unsigned long number = ++run.env.counters.hl;
     run.billing.level_number = number;
+    // A new billing level has no subscriber or patient level below it yet.
+    run.subscriber.subscriber_level = 0;
+    run.subscriber.patient_level = 0;
     run.seg.add("HL");
     run.seg.addf("%lu", number);
     run.seg.add("");
