@@ -1,4 +1,12 @@
-// The directory listing: one summary line per 277 file.
+// The directory listing: one summary line per 277 file that holds status
+// units, for listing incoming response files:
+//
+//   GS04|GS05|GS02|GS03|ISA13|GS06|ST02|claim responses|all responses|
+//   claim acknowledgements|all acknowledgements|FILE NAME IN CAPITALS
+//
+// (one line, CR LF). The envelope values are those of the file's first
+// transaction set. Files that are not valid 277 files, hold no units or fail
+// to read get no line; their message is left as the pending message.
 #pragma once
 
 #include <string>

@@ -13,6 +13,7 @@
 #include "status/import_writer.h"
 #include "status/loop_records.h"
 #include "status/loop_recognition.h"
+#include "status/text_forms.h"
 #include "status/x12_reader.h"
 
 namespace status {
@@ -42,6 +43,8 @@ struct StatusRun {
 
     // Code tables; started by the driver before any file is read.
     std::unique_ptr<status::CodeTables> CodeTables;
+    // Currency form of the report's amounts: the host's regional setting.
+    status::MoneyFormat MoneyFormat;
 
     // Failure reporting.
     std::string PendingMessage;
