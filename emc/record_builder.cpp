@@ -214,11 +214,24 @@ TransDatFile build_trans_dat(const EmcSpec& spec, std::string_view description) 
             align = body[value_start] == '<' ? Align::Left : Align::Right;
             ++value_start;
         }
-        std::string_view value = trim(body.substr(value_start));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            value = value.substr(1, value.size() - 2);
-        } else if (!value.empty() && value.front() == '"') {
-            throw DescriptionError(line_no, "unterminated quoted value");
+        std::string_view rest = trim(body.substr(value_start));
+        std::string_view value;
+        if (!rest.empty() && rest.front() == '"') {
+            std::size_t close = rest.find('"', 1);
+            if (close == std::string_view::npos)
+                throw DescriptionError(line_no, "unterminated quoted value");
+            value = rest.substr(1, close - 1);
+            std::string_view after = trim(rest.substr(close + 1));
+            if (!after.empty() && after.front() != '#')
+                throw DescriptionError(line_no, "unexpected text after the quoted value");
+        } else {
+            // An unquoted value ends where a comment starts: a '#' at its
+            // beginning or after a blank.
+            std::size_t hash = 0;
+            while (hash < rest.size() &&
+                   !(rest[hash] == '#' && (hash == 0 || rest[hash - 1] == ' ' || rest[hash - 1] == '\t')))
+                ++hash;
+            value = trim(rest.substr(0, hash));
         }
 
         bool raw = !target.empty() && target.front() == '@';

@@ -5,10 +5,11 @@
 //
 //   # comment                     lines whose first non-blank is '#'
 //   CA0                           record identifier in column 1 ("20" for an
-//                                 institutional record); may be followed by a
-//                                 '#' comment
-//     3 = PATCTL001               field number, operator, value (indented)
-//     65 = "SMITH"                a value in double quotes keeps its blanks
+//                                 institutional record)
+//     3 = PATCTL001  # CLM01      field number, operator, value (indented); a
+//                                 '#' after a blank starts a comment
+//     65 = "DE LA CRUZ"           a value in double quotes keeps its blanks
+//                                 and any '#'
 //     84 => 100                   '=>' right-aligned, zero-filled
 //     2 =< 7                      '=<' left-aligned, blank-padded
 //     @245 = 301                  raw bytes at a 0-based offset

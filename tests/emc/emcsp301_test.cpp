@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "emc/emc_spec.h"
+#include "emc/record_builder.h"
 #include "emc/record_types.h"
 
 namespace {
@@ -372,6 +373,22 @@ TEST_F(Emcsp301, TheLoaderSeesWhatTheFileSays) {
     }
     const emc::FieldSpec& charge = spec.field(emc::rt::FA0, 87);
     EXPECT_EQ(charge.type, 2);  // a digit type code is stored as its value
+}
+
+TEST_F(Emcsp301, ExampleFileIsItsDescriptionBuiltByThisSpecification) {
+    const auto examples = std::filesystem::path(SOURCE_DATA_DIR).parent_path() / "examples" / "professional";
+    emc::EmcSpec spec(emc::Dialect::Professional);
+    spec.load_text(*dat_bytes_);
+    auto built = emc::build_trans_dat(spec, read_bytes(examples / "trans.txt"));
+    EXPECT_TRUE(built.warnings.empty()) << built.warnings.front();
+    const std::string file = read_bytes(examples / "TRANS.DAT");
+    EXPECT_EQ(built.bytes, file) << "examples/professional/TRANS.DAT is out of date";
+    // What the converter reads before it loads any specification.
+    ASSERT_GT(file.size(), 452u);
+    EXPECT_EQ(file.substr(0, 3), "AA0");
+    EXPECT_EQ(file.substr(245, 3), "301");
+    EXPECT_EQ(file.substr(444, 8), "        ");
+    EXPECT_EQ(built.records, 40);
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ TEST(TransDatDescription, BuildsRecordsThatTheClaimTableReadsBack) {
         "  19 = 00301\n"
         "  50 = 005010A1\n"
         "CA0\r\n"
-        "  3 = \" PAT 01 \"\n"
-        "  8 = 20260114\n"
+        "  3 = \" PAT 01 \"   # quoted\n"
+        "  8 = 20260114  # date of birth\n"
         "  34 = 12500\n"
         "\n"
         "FA0\n"
@@ -137,6 +137,26 @@ TEST(TransDatDescription, BuildsRecordsThatTheClaimTableReadsBack) {
     EXPECT_EQ(table.read_EMC_claim(in), -1);
 }
 
+TEST(TransDatDescription, CommentsEndUnquotedValuesOnly) {
+    auto spec = small_spec();
+    struct Case {
+        const char* line;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"  3 = 12 OAK ST #4", "12 OAK ST"},
+        {"  3 = \"12 OAK ST #4\" # quoted", "12 OAK ST #4"},
+        {"  3 = UNIT#4", "UNIT#4"},
+        {"  3 = # nothing", ""},
+        {"  3 =<\tA1\t# tab", "A1"},
+    };
+    for (const auto& c : cases) {
+        auto file = emc::build_trans_dat(spec, std::string("CA0\n") + c.line + "\n");
+        std::string expected = std::string(c.value) + blanks(17 - std::string(c.value).size());
+        EXPECT_EQ(file.bytes.substr(5, 17), expected) << c.line;
+    }
+}
+
 TEST(TransDatDescription, ReportsFaultsWithTheirLineNumbers) {
     auto spec = small_spec();
     struct Case {
@@ -154,6 +174,7 @@ TEST(TransDatDescription, ReportsFaultsWithTheirLineNumbers) {
         {"CA0\n  99 = A\n", 2},               // outside 1-98
         {"CA0\n  3 = \"open\n", 2},           // unterminated quote
         {"CA0\n  @10 => 5\n", 2},             // raw bytes take '=' only
+        {"CA0\n  3 = \"A\" B\n", 2},           // text after a quoted value
     };
     for (const auto& c : cases) {
         try {
