@@ -216,6 +216,8 @@ struct ErrorCase {
     std::string last_entry;           // the message of the last error entry
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class StructureErrors : public RecognitionTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(StructureErrors, AreReportedAndTheWalkResumes) {
@@ -391,6 +393,8 @@ struct SampleCase {
     std::vector<std::string> claim_traces;
     int service_lines;
 };
+
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.file; }
 
 class SampleFiles : public RecognitionTest, public ::testing::WithParamInterface<SampleCase> {};
 

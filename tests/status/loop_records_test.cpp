@@ -43,6 +43,8 @@ struct LookupCase {
     std::string expected;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.loop << " " << c.reference; }
+
 class LookupFieldTable : public LookupTest, public ::testing::WithParamInterface<LookupCase> {
 protected:
     void SetUp() override {
@@ -151,6 +153,8 @@ struct PrecedesCase {
     std::string a, b;
     bool expected;
 };
+
+void PrintTo(const PrecedesCase& c, std::ostream* os) { *os << c.a << " " << c.b; }
 
 class LoopOrder : public ::testing::TestWithParam<PrecedesCase> {};
 

@@ -83,6 +83,8 @@ struct SegmentCase {
     std::vector<Elements> expected;
 };
 
+void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }
+
 class SegmentCutting : public ReaderTest, public ::testing::WithParamInterface<SegmentCase> {};
 
 TEST_P(SegmentCutting, CutsTheStreamIntoSegments) {
@@ -130,6 +132,8 @@ struct FailureCase {
     int rc;
     std::string message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class ReaderFailure : public ReaderTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -204,6 +208,8 @@ struct GroupCase {
     bool line_status_optional;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.gs; }
+
 class GroupHeader : public ReaderTest, public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(GroupHeader, ChecksAndClassifies) {
@@ -277,6 +283,8 @@ struct BeginningCase {
     int kind_after;
 };
 
+void PrintTo(const BeginningCase& c, std::ostream* os) { *os << "kind " << c.kind_before << " " << c.bht; }
+
 class BeginningSegment : public ReaderTest, public ::testing::WithParamInterface<BeginningCase> {};
 
 TEST_P(BeginningSegment, AcceptsByKind) {
@@ -336,6 +344,8 @@ struct SkipCase {
     std::string segments;  // after the current segment "HL"
     std::string stops_at;
 };
+
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.target << " over " << c.segments; }
 
 class SkipToTest : public ReaderTest, public ::testing::WithParamInterface<SkipCase> {};
 
