@@ -441,6 +441,9 @@ void FindFirstDiscreteRendering(ProfRun& run) {
     for (int line = run.emc.select_EMC_record(rt::FA0, emc::kFirst); line != 0;
          line = run.emc.select_EMC_record(rt::FA0, emc::kNext)) {
         run.seg.SegmentBuffer.clear();
+        // The line's own provider records, not those of the line last built
+        // (possibly of an earlier claim), decide about its rendering provider.
+        build_line_provider_table(run, run.LineProviderTable);
         NM1_2420A(run, false);
         // The line writers may move the FA0 cursor: stay on this line.
         run.emc.select_EMC_record(rt::FA0, line);

@@ -80,8 +80,9 @@ bool N4_2010AB(ProfRun& run, int mode);
 void REF_2010AB(ProfRun& run);
 // Walks the claim's service lines for the first whose rendering provider
 // (line NM1 2420A, built without writing) is forced or differs from the
-// billing and pay-to providers; sets discrete_rendering_found/_line. The FA0
-// cursor is left where the walk stopped.
+// billing and pay-to providers; sets discrete_rendering_found/_line. Each
+// line walked gets its LineProviderTable built first. The FA0 cursor is left
+// where the walk stopped.
 void FindFirstDiscreteRendering(ProfRun& run);
 
 // Value rules shared by the provider loops.
