@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"header_4010_org", "header_4010_org_forced", {{"{FORCE_PER}", "Y"}, {"{FORCE_PAY_TO}", "Y"}}},
         Case{"header_4010_dental", "header_4010_dental", {}},
         Case{"header_5010_org", "header_5010_org", {}},
-        Case{"header_5010_dental", "header_5010_dental", {}}),
+        Case{"header_5010_dental", "header_5010_dental", {{"{SUBMITTER_CONTACT}", "THANH NGUYEN"}}},
+        Case{"header_5010_dental", "header_5010_dental_no_contact", {{"{SUBMITTER_CONTACT}", ""}}}),
     [](const auto& info) { return std::string(info.param.expected); });
 
 // The billing and pay-to state that the later provider loops compare
