@@ -7,7 +7,9 @@
 # claim count generates a TRANS.DAT in a temporary directory, copies it once
 # with cp (the baseline of reading and writing the same bytes, which also
 # brings the file into the page cache), converts it with clmprof and prints
-# input size, wall time, input MB/s and peak resident memory. The converter
+# input size, wall time, input MB/s (by wall time and by the converter's CPU
+# time, which other load on the machine does not inflate) and peak resident
+# memory. The converter
 # reads one claim at a time, so its peak memory must stay flat when the file
 # grows; the last column compares each run with the first.
 set -euo pipefail
@@ -24,7 +26,10 @@ counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(10000 100000)
 
 build="$root/build-bench"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCLAIMS_BUILD_TESTS=OFF >/dev/null
+# GCC 12 at -O3 reports false -Wrestrict errors on std::string assignments
+# (GCC bug 105651); with -Werror they would stop the Release build.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCLAIMS_BUILD_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
 cmake --build "$build" --target clmprof bench_gen_trans -j"$(nproc)" >/dev/null
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/clmprof-bench.XXXXXX")"
@@ -37,9 +42,13 @@ elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 mb() { awk -v n="$1" 'BEGIN { printf "%.1f", n / 1048576 }'; }
 rate() { awk -v n="$1" -v s="$2" 'BEGIN { if (s > 0) printf "%.1f", n / 1048576 / s; else print "-" }'; }
 peak_kb() { sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$1"; }
+# User plus system CPU seconds of a /usr/bin/time -v report.
+cpu_s() {
+  awk -F': ' '/User time \(seconds\)|System time \(seconds\)/ { s += $2 } END { printf "%.3f", s }' "$1"
+}
 
-printf '%-8s %9s %9s | %8s %9s | %8s %9s %10s %9s %7s\n' \
-  claims "in MB" "out MB" "cp s" "cp MB/s" "conv s" "conv MB/s" "peak KB" "cp peakKB" "vs 1st"
+printf '%-8s %8s %8s | %7s %8s | %7s %9s %7s %9s | %8s %9s %7s\n' \
+  claims "in MB" "out MB" "cp s" "cp MB/s" "conv s" "conv MB/s" "cpu s" "cpu MB/s" "peak KB" "cp peakKB" "vs 1st"
 first_peak=""
 for claims in "${counts[@]}"; do
   rm -f "$work/TRANS.DAT" "$work/ANSI837.DAT" "$work/copy.DAT"
@@ -65,7 +74,9 @@ for claims in "${counts[@]}"; do
   cp_peak=$(peak_kb "$work/cp.time")
   [ -n "$first_peak" ] || first_peak=$peak
   growth=$(awk -v a="$first_peak" -v b="$peak" 'BEGIN { printf "%.2fx", b / a }')
-  printf '%-8s %9s %9s | %8s %9s | %8s %9s %10s %9s %7s\n' \
+  cpu=$(cpu_s "$work/conv.time")
+  printf '%-8s %8s %8s | %7s %8s | %7s %9s %7s %9s | %8s %9s %7s\n' \
     "$claims" "$(mb "$in_bytes")" "$(mb "$out_bytes")" "$cp_s" "$(rate "$in_bytes" "$cp_s")" \
-    "$conv_s" "$(rate "$in_bytes" "$conv_s")" "$peak" "$cp_peak" "$growth"
+    "$conv_s" "$(rate "$in_bytes" "$conv_s")" "$cpu" "$(rate "$in_bytes" "$cpu")" \
+    "$peak" "$cp_peak" "$growth"
 done

@@ -56,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Component separator ":", the SV1 description, SV5, QTY, MEA, CN1,
         // PS1, the shared 9F/G1 limit, forced EW, X4 and 304.
         LineCase{"ClaimComparisons005010", "line_compare_5010.txt", "line_compare_5010.837"},
-        // CR1 and ambulance CRC against the claim's ambulance record, with the
-        // CR1 force flag; hospice and certificate of medical necessity.
-        LineCase{"Ambulance004010", "line_ambulance_4010.txt", "line_ambulance_4010.837"}),
+        // CR1, ambulance CRC and CR2 against the claim's records, with the
+        // CR1 force flag; hospice, CMN and oxygen certificates.
+        LineCase{"Certifications004010", "line_certifications_4010.txt", "line_certifications_4010.837"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
