@@ -19,7 +19,7 @@ cp -r "$root/fuzz/corpus" "$work/corpus"
 mkdir -p "$work/artifacts"
 
 status=0
-(cd "$work" && TMPDIR="$work" "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
+(cd "$work" && TMPDIR="$work" "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
   -dict="$root/fuzz/stsrept.dict" -artifact_prefix="$work/artifacts/" -print_final_stats=1 "$work/corpus") \
   || status=$?
 
