@@ -15,6 +15,8 @@
 #include "prof/claim_information.h"
 #include "prof/claim_providers.h"
 #include "prof/dental.h"
+#include "prof/line_adjudication.h"
+#include "prof/line_drug_providers.h"
 #include "prof/other_payer_amounts.h"
 #include "prof/other_subscriber.h"
 #include "prof/provider_tables.h"
@@ -63,6 +65,8 @@ struct ProfRun {
     OtherSubscriberState other_subscriber;
     OtherPayerAmountsState other_payer;
     ServiceLineState line;
+    LineDrugProvidersState line_providers;
+    LineAdjudicationState line_adjudication;
     DentalState dental;
     ProviderTable ClaimProviderTable{};
     ProviderTable LineProviderTable{};
