@@ -64,21 +64,15 @@ unsigned long leading_number(const std::string& text) {
 unsigned long patient_weight(ProfRun& run) {
     auto filled = [](const std::string& w) { return !w.empty() && w != "000"; };
     std::string source;
-    for (int line = run.emc.select_EMC_record(rt::FA0, emc::kFirst); line != 0 && source.empty();
-         line = run.emc.select_EMC_record(rt::FA0, emc::kNext)) {
-        std::string weight = run.field(rt::GU0, 17);
-        if (filled(weight)) source = weight;
-        if (!source.empty()) break;
-    }
-    if (source.empty()) {
-        for (int line = run.emc.select_EMC_record(rt::FA0, emc::kFirst); line != 0;
+    // GU0 is read through the current FA0 (its first GU0).
+    for (int type : {rt::GU0, rt::FA0}) {
+        int field = type == rt::GU0 ? 17 : 44;
+        for (int line = run.emc.select_EMC_record(rt::FA0, emc::kFirst); line != 0 && source.empty();
              line = run.emc.select_EMC_record(rt::FA0, emc::kNext)) {
-            std::string weight = run.field(rt::FA0, 44);
-            if (filled(weight)) {
-                source = weight;
-                break;
-            }
+            std::string weight = run.field(type, field);
+            if (filled(weight)) source = weight;
         }
+        if (!source.empty()) break;
     }
     if (source.empty()) {
         std::string weight = run.field(rt::CA0, 64);
