@@ -1,0 +1,210 @@
+// Loop 2300 claim information: CLM with its composites, the 004010 dental
+// DTP "330", PWK, CN1, K3 and NTE (end to end), and the shared claim DTP,
+// AMT and REF writers with their dental lists, empty-date rules, explicit
+// zero amount and identifier widths (called directly).
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "emc/emc_spec.h"
+#include "emc/record_builder.h"
+#include "platform/clock.h"
+#include "prof/claim_information.h"
+#include "prof/run_context.h"
+#include "tests/prof/conversion_fixture.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using proftest::convert_description;
+using proftest::segments_per_line;
+using proftest::structure_problems;
+using proftest::test_data;
+
+// The shared headers with the version and batch type filled in, then the case.
+std::string description(const std::string& version, bool dental, const std::string& claims) {
+    std::string header = test_data("subscriber_header.txt");
+    header.replace(header.find("{VERSION}"), 9, version);
+    header.replace(header.find("{BATCH_TYPE}"), 12, dental ? "200" : "100");
+    return header + claims;
+}
+
+// Every claim's CLM and the loop 2300 segments these writers own: PWK, CN1,
+// K3, NTE and DTP "330", one per line. Loop 2300 ends at the first NM1
+// (2310), SBR (2320), LX (2400), HL or SE.
+std::string claim_information(const std::string& x12) {
+    std::string out;
+    bool in_claim = false;
+    std::size_t start = 0;
+    for (std::size_t end; (end = x12.find('~', start)) != std::string::npos; start = end + 1) {
+        std::string segment = x12.substr(start, end - start);
+        std::string id = segment.substr(0, segment.find('*'));
+        if (id == "CLM") in_claim = true;
+        if (id == "NM1" || id == "SBR" || id == "LX" || id == "HL" || id == "SE") in_claim = false;
+        if (!in_claim) continue;
+        if (id == "CLM" || id == "PWK" || id == "CN1" || id == "K3" || id == "NTE" ||
+            segment.rfind("DTP*330*", 0) == 0) {
+            out += segment + "~\n";
+        }
+    }
+    return out;
+}
+
+struct Case {
+    const char* name;     // tests/prof/data/<name>.txt and <name>.837
+    const char* version;  // AA0-50
+    bool dental;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ClaimInformation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ClaimInformation, WritesTheClaimSegments) {
+    const Case& c = GetParam();
+    auto result = convert_description(description(c.version, c.dental, test_data(std::string(c.name) + ".txt")));
+    ASSERT_EQ(result.exit_code, 0) << result.error_message;
+    EXPECT_EQ(structure_problems(result.output), "");
+    EXPECT_EQ(claim_information(result.output), test_data(std::string(c.name) + ".837"))
+        << segments_per_line(result.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClaimInformation,
+                         ::testing::Values(Case{"claim_5010_professional", "005010", false},
+                                           Case{"claim_4010_professional", "004010", false},
+                                           Case{"claim_4010_dental", "004010", true},
+                                           Case{"claim_5010_dental", "005010", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The shared claim writers, called directly --------------------------
+
+enum class Kind { Professional4010, Professional5010, Dental4010, Dental5010 };
+
+// One claim read into a run whose patient record suppresses the 304 and 452
+// dates (CA0-49, CA0-53); the writers' output is read back from the stream.
+class ClaimWriters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        spec_.load_text(testsupport::read_file(std::string(SOURCE_DATA_DIR) + "/emcsp301.dat"));
+        const char* claim =
+            "AA0\n  50 = 005010\nBA0\n  3 = 100\nCA0\n  3 = PAT1\n  49 = Y\n  53 = Y\n";
+        input_.str(emc::build_trans_dat(spec_, claim).bytes);
+        run_ = std::make_unique<prof::ProfRun>(input_, output_, spec_, x12out::Delimiters{}, clock_);
+        ASSERT_EQ(run_->emc.read_EMC_claim(input_), 0);
+    }
+    prof::ProfRun& run(Kind kind) {
+        run_->version.Is5010 = kind == Kind::Professional5010 || kind == Kind::Dental5010;
+        run_->version.IsDental = kind == Kind::Dental4010 || kind == Kind::Dental5010;
+        output_.str("");
+        return *run_;
+    }
+    std::string written() const { return output_.str(); }
+
+    emc::EmcSpec spec_{emc::Dialect::Professional};
+    std::istringstream input_;
+    std::ostringstream output_;
+    platform::FixedClock clock_{proftest::kYear, proftest::kMonth, proftest::kDay, proftest::kHour,
+                                proftest::kMinute};
+    std::unique_ptr<prof::ProfRun> run_;
+};
+
+struct DateCase {
+    Kind kind;
+    const char* qualifier;
+    const char* format;
+    const char* value;
+    const char* expected;  // "" when nothing is written
+};
+
+TEST_F(ClaimWriters, DatesDropEmptyZeroSuppressedAndNonDentalQualifiers) {
+    const DateCase cases[] = {
+        {Kind::Professional5010, "472", "D8", "20261201", "DTP*472*D8*20261201~"},
+        {Kind::Professional5010, "472", "D8", "00000000", ""},
+        {Kind::Professional5010, "472", "D8", "2026120", ""},
+        {Kind::Professional5010, "472", "D8", "", ""},
+        {Kind::Professional5010, "314", "RD8", "20261101-20261105", "DTP*314*RD8*20261101-20261105~"},
+        {Kind::Professional5010, "314", "RD8", "00000000-00000000", ""},
+        {Kind::Professional4010, "439", "DT", "202611011401", "DTP*439*DT*202611011401~"},
+        {Kind::Professional4010, "439", "DT", "000000000001", ""},
+        {Kind::Professional4010, "434", "RD6", "261101-261105", "DTP*434*RD6*261101-261105~"},
+        {Kind::Professional4010, "434", "RD6", "000000-000000", ""},
+        {Kind::Professional5010, "738", "TM", "1430", "DTP*738*TM*1430~"},
+        {Kind::Professional5010, "738", "TM", "9900", ""},
+        {Kind::Professional5010, "738", "TM", "00", ""},
+        // Suppressed by the patient record: 304 (CA0-49) and 452 (CA0-53);
+        // 453, 454 and 455 are not suppressed on this claim.
+        {Kind::Professional5010, "304", "D8", "20261201", ""},
+        {Kind::Dental5010, "452", "D8", "20261201", ""},
+        {Kind::Professional5010, "454", "D8", "20261201", "DTP*454*D8*20261201~"},
+        // Dental lists: 435 and 096 only in 004010.
+        {Kind::Dental4010, "435", "D8", "20261201", "DTP*435*D8*20261201~"},
+        {Kind::Dental5010, "435", "D8", "20261201", ""},
+        {Kind::Dental5010, "472", "D8", "20261201", "DTP*472*D8*20261201~"},
+        {Kind::Dental4010, "454", "D8", "20261201", ""},
+    };
+    for (const auto& c : cases) {
+        bool wrote = prof::DTP_2300(run(c.kind), c.qualifier, c.format, c.value);
+        EXPECT_EQ(written(), c.expected) << c.qualifier << " " << c.format << " " << c.value;
+        EXPECT_EQ(wrote, *c.expected != '\0') << c.qualifier << " " << c.value;
+    }
+}
+
+struct ValueCase {
+    Kind kind;
+    const char* qualifier;
+    const char* value;
+    const char* expected;
+};
+
+TEST_F(ClaimWriters, AmountsZeroMeansNoneAndZIsAnExplicitZero) {
+    const ValueCase cases[] = {
+        {Kind::Professional5010, "F5", "12.5", "AMT*F5*12.5~"},
+        {Kind::Professional5010, "F5", "0", ""},
+        {Kind::Professional5010, "F5", "Z", "AMT*F5*0~"},
+        {Kind::Professional5010, "F5", "", ""},
+        {Kind::Professional4010, "NE", "-3", "AMT*NE*-3~"},
+        {Kind::Dental4010, "NE", "5", ""},
+        {Kind::Dental5010, "D", "5", "AMT*D*5~"},
+        {Kind::Dental5010, "EAF", "Z", "AMT*EAF*0~"},
+    };
+    for (const auto& c : cases) {
+        prof::AMT_2300(run(c.kind), c.qualifier, c.value);
+        EXPECT_EQ(written(), c.expected) << c.qualifier << " " << c.value;
+    }
+}
+
+TEST_F(ClaimWriters, ReferencesAreCutPerVersionAndFilteredInDentalFiles) {
+    const std::string long_id = "  ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const ValueCase cases[] = {
+        {Kind::Professional5010, "EI", "123456789", "REF*EI*123456789~"},
+        {Kind::Professional5010, "EI", "0", ""},
+        {Kind::Professional5010, "EI", "", ""},
+        {Kind::Dental5010, "EI", "123456789", ""},
+        {Kind::Dental4010, "G3", "PREDET1", "REF*G3*PREDET1~"},
+        // Cut to 30 / 50, then trimmed.
+        {Kind::Professional4010, "9F", long_id.c_str(), "REF*9F*ABCDEFGHIJKLMNOPQRSTUVWXYZ01~"},
+        {Kind::Professional5010, "9F", long_id.c_str(),
+         "REF*9F*ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKL~"},
+    };
+    for (const auto& c : cases) {
+        prof::REF_2300(run(c.kind), c.qualifier, c.value);
+        EXPECT_EQ(written(), c.expected) << c.qualifier << " " << c.value;
+    }
+}
+
+TEST_F(ClaimWriters, PayerReferencesCarryTheOtherPayerIn005010Only) {
+    prof::REF_2300_ID(run(Kind::Professional5010), "9F", "REFERRAL1", "PAYER2");
+    EXPECT_EQ(written(), "REF*9F*REFERRAL1**2U>PAYER2~");
+    prof::REF_2300_ID(run(Kind::Professional5010), "9F", "REFERRAL1", "");
+    EXPECT_EQ(written(), "REF*9F*REFERRAL1~");
+    prof::REF_2300_ID(run(Kind::Professional4010), "9F", "REFERRAL1", "PAYER2");
+    EXPECT_EQ(written(), "REF*9F*REFERRAL1~");
+    // No dental list here, but "0" is still no identifier.
+    prof::REF_2300_ID(run(Kind::Dental5010), "EI", "123456789", "");
+    EXPECT_EQ(written(), "REF*EI*123456789~");
+    prof::REF_2300_ID(run(Kind::Dental5010), "EI", "0", "PAYER2");
+    EXPECT_EQ(written(), "");
+}
+
+}  // namespace
