@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 #include "emc/conversions.h"
@@ -26,7 +27,7 @@ bool in_list(std::string_view value, std::initializer_list<std::string_view> lis
     return false;
 }
 
-std::size_t name_width(const ProfRun& run, std::size_t width4010, std::size_t width5010) {
+std::size_t version_width(const ProfRun& run, std::size_t width4010, std::size_t width5010) {
     return run.Is5010() ? width5010 : width4010;
 }
 
@@ -324,7 +325,7 @@ bool REF_2300(ProfRun& run, const std::string& qualifier, std::string identifier
                              "D8", "2U", "FY", "NF", "TJ", "T4"})) {
         return false;
     }
-    std::size_t width = name_width(run, 30, 50);
+    std::size_t width = version_width(run, 30, 50);
     auto& seg = run.seg;
     seg.add("REF");
     seg.add(qualifier);
@@ -335,7 +336,7 @@ bool REF_2300(ProfRun& run, const std::string& qualifier, std::string identifier
 bool REF_2300_ID(ProfRun& run, const std::string& qualifier, std::string identifier,
                  const std::string& payer_identifier) {
     if (identifier == "0") return false;
-    std::size_t width = name_width(run, 30, 50);
+    std::size_t width = version_width(run, 30, 50);
     auto& seg = run.seg;
     seg.add("REF");
     seg.add(qualifier);
