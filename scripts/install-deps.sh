@@ -13,11 +13,11 @@ if ((${#missing[@]})); then
 fi
 
 # Money in the status report follows the host's monetary locale; the tests
-# also check the US form, so make sure en_US.UTF-8 exists.
-if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$'; then
+# also check the US and a German form, so make sure both locales exist.
+if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$' || ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null; then
-    $SUDO sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    $SUDO sed -i -e 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' -e 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     $SUDO locale-gen >/dev/null
   fi
 fi
