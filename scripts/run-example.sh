@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and converts the bundled professional
-# example; then shows where ANSI837.DAT went and what it holds.
+# example; then shows where ANSI837.DAT went and what it holds. Then writes the
+# claim status report of the bundled 277 file with the example code tables.
+# Exits non-zero when either program fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,5 +18,21 @@ cp examples/professional/TRANS.DAT "$out/"
 (cd "$out" && "$bin/clmprof") && rc=0 || rc=$?
 echo "clmprof exit code: $rc"
 echo "ANSI837.DAT written to $out/ANSI837.DAT, one segment per line:"
-tr '~' '\n' < "$out/ANSI837.DAT"
-exit "$rc"
+if [ -f "$out/ANSI837.DAT" ]; then tr '~' '\n' < "$out/ANSI837.DAT"; fi
+
+# Claim status report: the example code tables are the data directory, named
+# by the DataDirectory setting of a private settings file (XDG_CONFIG_HOME).
+status="$PWD/out/status"
+rm -rf "$status" && mkdir -p "$status/tables" "$status/config/Corvane"
+build/tools/make_code_tables examples/status/code-tables "$status/tables" >/dev/null
+printf '[General]\nDataDirectory=%s\n' "$status/tables" > "$status/config/Corvane/Brellix.conf"
+cp examples/status/x212-claim-level-status.277 "$status/"
+(cd "$status" && XDG_CONFIG_HOME="$status/config" "$bin/stsrept" x212-claim-level-status.277 report.txt) \
+  && status_rc=0 || status_rc=$?
+echo
+echo "stsrept exit code: $status_rc"
+echo "Status report written to $status/report.txt:"
+if [ -f "$status/report.txt" ]; then tr -d '\r' < "$status/report.txt"; fi
+
+if [ "$rc" -ne 0 ]; then exit "$rc"; fi
+exit "$status_rc"
