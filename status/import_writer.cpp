@@ -1,9 +1,11 @@
 #include "status/import_writer.h"
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 
 #include "status/constants.h"
 #include "status/error_report.h"
@@ -160,7 +162,10 @@ bool ParseImportSpecification(const std::string& text, TImportSpecification& spe
 
 bool LoadImportSpecification(StatusRun& run) {
     run.ImportSpecification.clear();
-    std::ifstream file(run.Resolve(kImportSpecificationFileName), std::ios::binary);
+    const std::filesystem::path path = run.Resolve(kImportSpecificationFileName);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) return false;
     std::ostringstream content;
     content << file.rdbuf();

@@ -98,6 +98,9 @@ TEST_F(ImportTest, SpecificationEntriesFollowTheDataLines) {
 
 TEST_F(ImportTest, SpecificationThatCannotBeLoaded) {
     EXPECT_FALSE(status::LoadImportSpecification(run));  // no ANSI277.IMP
+    fs::create_directory(work / "ANSI277.IMP");
+    EXPECT_FALSE(status::LoadImportSpecification(run));  // not a file
+    fs::remove(work / "ANSI277.IMP");
     EXPECT_FALSE(Load(SpecLine("Bad prefix", "2200D", "X_STC01-2")));
     EXPECT_FALSE(Load(SpecLine("Empty prefix", "2200D", "_STC01-2")));
     EXPECT_TRUE(Load("! comments only\r\n\r\n"));
