@@ -99,6 +99,10 @@ void CLM_2300(ProfRun& run) {
     const auto& v = run.version;
     auto& seg = run.seg;
 
+    // A new claim: nothing of the previous claim's providers carries over.
+    for (auto& slot : run.claim.claim_slots) slot.clear();
+    run.claim.claim_provider_address.clear();
+
     std::string control_number = run.field(rt::CA0, 41);
     if (control_number.empty()) control_number = run.field(rt::CA0, 3);
     std::string total = run.field(rt::XA0, 24);

@@ -2,15 +2,36 @@
 // with PWK, CN1, K3 and NTE.
 #pragma once
 
+#include <array>
 #include <string>
+
+#include "emc/provider_slot.h"
+#include "prof/billing_provider.h"
 
 namespace prof {
 
 struct ProfRun;
 
+// Positions of the claim-level providers in ClaimInformationState::claim_slots.
+inline constexpr int kReferringSlot = 0;          // 2310A, role key "REFC"
+inline constexpr int kSecondReferringSlot = 1;    // 2310A, any other referring role ("RF2C")
+inline constexpr int kRenderingSlot = 2;          // 2310B
+inline constexpr int kPurchasedServiceSlot = 3;   // 2310C (004010)
+inline constexpr int kServiceFacilitySlot = 4;    // 2310D (004010) / 2310C (005010)
+inline constexpr int kSupervisingSlot = 5;        // 2310E (004010) / 2310D (005010)
+inline constexpr int kAssistantSurgeonSlot = 6;   // dental 2310D
+inline constexpr int kClaimSlotCount = 7;
+
 // State these writers keep between calls within a run. CLM_2300 rewrites it
 // for every claim before any later loop of the claim reads it.
 struct ClaimInformationState {
+    // The claim-level providers as their 2310 loops wrote them (name, first
+    // name, NM108/NM109 and every REF identifier), and the service facility
+    // address as its N3/N4 wrote it. CLM_2300 clears them; the 2310 writers
+    // fill them; the line provider loops leave out a line provider that
+    // repeats the claim's.
+    std::array<emc::ProviderSlot, kClaimSlotCount> claim_slots{};
+    ProviderAddress claim_provider_address;
     // FA0-7 (two characters) of the claim's first service line: CLM05-1, and
     // what the facility, service line and dental writers compare against.
     std::string claim_place_of_service;

@@ -109,6 +109,44 @@ protected:
     std::unique_ptr<prof::ProfRun> run_;
 };
 
+// What CLM leaves for the later loops of the claim: the claim-level provider
+// slots and the facility address start empty, the place of service and the
+// special program flag are this claim's, whatever the previous claim left.
+TEST_F(ClaimWriters, ClmStartsEveryClaimWithoutThePreviousClaimsProviders) {
+    prof::ProfRun& r = run(Kind::Professional5010);
+    for (auto& slot : r.claim.claim_slots) {
+        slot.name = "PREVIOUS";
+        slot.first_name = "PAT";
+        slot.primary_identifier = "1234567893";
+        slot.primary_qualifier = "XX";
+        slot.secondary[0] = {"G2ID", "G2"};
+    }
+    r.claim.claim_provider_address.line1 = "1 OLD RD";
+    r.claim.claim_provider_address.city = "OLDTOWN";
+    r.claim.claim_provider_address.postal_code = "12345";
+    r.claim.claim_place_of_service = "11";
+    r.claim.special_program_rejected = true;
+
+    prof::CLM_2300(r);
+
+    // No service line, no total and no claim record: CA0-3, an empty place
+    // of service, "B", frequency "1", CLM06 "N" and the 005010 release "Y".
+    EXPECT_EQ(written(), "CLM*PAT1****>B>1*N***Y~");
+    for (const auto& slot : r.claim.claim_slots) {
+        EXPECT_EQ(slot.name, "");
+        EXPECT_EQ(slot.first_name, "");
+        EXPECT_EQ(slot.primary_identifier, "");
+        EXPECT_EQ(slot.primary_qualifier, "");
+        EXPECT_EQ(slot.secondary[0].identifier, "");
+        EXPECT_EQ(slot.secondary[0].qualifier, "");
+    }
+    EXPECT_EQ(r.claim.claim_provider_address.line1, "");
+    EXPECT_EQ(r.claim.claim_provider_address.city, "");
+    EXPECT_EQ(r.claim.claim_provider_address.postal_code, "");
+    EXPECT_EQ(r.claim.claim_place_of_service, "");
+    EXPECT_FALSE(r.claim.special_program_rejected);
+}
+
 struct DateCase {
     Kind kind;
     const char* qualifier;
