@@ -134,3 +134,57 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A claim with one or more lines: the given CA0 and EA0 fields, then the
+// line records (each FA0 block with its children).
+std::string small_claim(const std::string& ca0, const std::string& ea0, const std::string& lines) {
+    return "CA0\n  3 = PAT200\n" + ca0 + "DA0\n  2 = 01\n  4 = P\n  17 = 18\nEA0\n" + ea0 + "EA1\n" + lines +
+           "XA0\n  24 = 5000\nYA0\nZA0\n";
+}
+
+const char* const kLine1 = "FA0\n  2 = 01\n  5 = 20261201\n  7 = 11\n  9 = 99213\n  84 = 100\n  87 = 5000\n";
+const char* const kLine2 = "FA0\n  2 = 02\n  5 = 20261202\n  7 = 11\n  9 = 99214\n  84 = 100\n  87 = 5000\n";
+const char* const kDentalLine = "FA0\n  2 = 01\n  5 = 20261201\n  7 = 11\n  9 = D0120\n  84 = 100\n  87 = 5000\n";
+
+// The branches of the date decisions that the whole cases above do not
+// take: which of FB0-70 and GC0-5 gives the initial treatment date, which
+// cause makes a claim an accident claim per version and claim kind, the
+// accident date without an hour, the hospitalisation to-date alone, and
+// the dental service date of a predetermination.
+TEST(ClaimDateDecisions, BranchesPerVersionAndClaimKind) {
+    const struct {
+        const char* name;
+        const char* version;
+        bool dental;
+        std::string claim;
+        const char* dtp;  // the claim's DTP segments
+    } cases[] = {
+        {"initial treatment from the earlier FB0", "004010", false,
+         small_claim("", "", std::string(kLine1) + "FB0\n  70 = 20261110\n" + kLine2 + "GC0\n  5 = 20261105\n"),
+         "DTP*454*D8*20261110~\n"},
+        {"004010 professional accident without an hour", "004010", false,
+         small_claim("", "  7 = 20261101\n  9 = Y\n", kLine1), "DTP*439*D8*20261101~\n"},
+        {"004010 professional employment is no accident claim", "004010", false,
+         small_claim("", "  4 = Y\n  7 = 20261101\n  11 = 14\n", kLine1), ""},
+        {"005010 another party's responsibility is no accident claim", "005010", false,
+         small_claim("", "  7 = 20261101\n  9 = Y\n", kLine1), ""},
+        {"004010 dental employment is an accident claim", "004010", true,
+         small_claim("", "  4 = Y\n  7 = 20261101\n  11 = 14\n", kDentalLine), "DTP*439*D8*20261101~\n"},
+        {"hospitalisation discharge date alone", "005010", false,
+         small_claim("", "  19 = 20261105\n", kLine1), "DTP*361*D8*20261105~\n"},
+        {"dental service date with an all-zero to-date", "005010", true,
+         small_claim("  43 = 20261201\n  44 = 00000000\n", "", kDentalLine), "DTP*472*D8*20261201~\n"},
+        {"no dental service date on a predetermination", "005010", true,
+         small_claim("  43 = 20261201\n  44 = 20261203\n", "  62 = PB\n", kDentalLine), ""},
+    };
+    for (const auto& c : cases) {
+        auto result = convert_description(description(c.version, c.dental, c.claim));
+        ASSERT_EQ(result.exit_code, 0) << c.name << ": " << result.error_message;
+        EXPECT_EQ(structure_problems(result.output), "") << c.name;
+        EXPECT_EQ(loop_2300(result.output, {"DTP"}), c.dtp) << c.name << "\n" << segments_per_line(result.output);
+    }
+}
+
+}  // namespace
