@@ -649,7 +649,9 @@ void K3_2400(ProfRun& run) {
         auto& seg = run.seg;
         seg.add("K3");
         seg.addf("%.80s", run.emc.field_at(r, 10).c_str());
-        // Any text is written, however short.
+        // Any text is written, however short: a line K3 of one to four
+        // characters is data of the line like a longer one, and the claim
+        // K3 keeps such texts too.
         seg.emit_segment(1, 3);
         return ++taken < 10;
     });

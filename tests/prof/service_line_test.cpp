@@ -1,7 +1,8 @@
 // Service lines (loop 2400) end to end: a TRANS.DAT built from a description is
 // converted and the loop 2400 segments of every claim (from each LX up to the
 // next HL or SE) are compared with the expected file. The expected files hold
-// only those segments, one per line.
+// only those segments, one per line; the dental SV3 and TOO segments, which
+// the dental tests check, are left out of the comparison.
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@ namespace {
 
 // The segments of every loop 2400 of the interchange: from each "LX" segment
 // up to (not including) the next "HL" or "SE" segment, each with its
-// terminator.
+// terminator; SV3 and TOO are skipped.
 std::string loop_2400_segments(const std::string& x12, char terminator = '~') {
     std::string out;
     bool in_lines = false;
@@ -24,7 +25,8 @@ std::string loop_2400_segments(const std::string& x12, char terminator = '~') {
         std::string_view segment(x12.data() + start, end - start + 1);
         if (segment.substr(0, 3) == "LX*") in_lines = true;
         else if (segment.substr(0, 3) == "HL*" || segment.substr(0, 3) == "SE*") in_lines = false;
-        if (in_lines) out += segment;
+        bool dental_service = segment.substr(0, 4) == "SV3*" || segment.substr(0, 4) == "TOO*";
+        if (in_lines && !dental_service) out += segment;
         start = end + 1;
     }
     return out;
@@ -58,7 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ClaimComparisons005010", "line_compare_5010.txt", "line_compare_5010.837"},
         // CR1, ambulance CRC and CR2 against the claim's records, with the
         // CR1 force flag; hospice, CMN and oxygen certificates.
-        LineCase{"Certifications004010", "line_certifications_4010.txt", "line_certifications_4010.837"}),
+        LineCase{"Certifications004010", "line_certifications_4010.txt", "line_certifications_4010.837"},
+        // The same certifications in 005010: the ambulance byte ranges of this
+        // version, CR1 without CR103, CRC code 12, QTY PT, CR3 and CRC 09 from
+        // GX0 alone, eleven attachments, the 004010-only segments left out.
+        LineCase{"Certifications005010", "line_certifications_5010.txt", "line_certifications_5010.837"},
+        // Dental lines: the dental qualifier lists of DTP, REF and AMT, the
+        // claim service and appliance dates, G3 limits, NTE, K3 and CN1 per
+        // version, the 005010 conditions of the line service date.
+        LineCase{"Dental004010", "line_dental_4010.txt", "line_dental_4010.837"},
+        LineCase{"Dental005010", "line_dental_5010.txt", "line_dental_5010.837"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
