@@ -341,10 +341,14 @@ bool REF_2300_ID(ProfRun& run, const std::string& qualifier, std::string identif
                  const std::string& payer_identifier) {
     if (identifier == "0") return false;
     std::size_t width = version_width(run, 30, 50);
+    std::string value = emc::cut_and_trim(identifier, width);
+    // REF02 is required: an other-payer identifier alone must not make a
+    // REF without a reference number long enough to be written.
+    if (value.empty()) return false;
     auto& seg = run.seg;
     seg.add("REF");
     seg.add(qualifier);
-    seg.addf("%.*s", static_cast<int>(width), emc::cut_and_trim(identifier, width).c_str());
+    seg.addf("%.*s", static_cast<int>(width), value.c_str());
     if (run.Is5010() && !payer_identifier.empty()) {
         seg.add("");
         seg.append_raw("2U");

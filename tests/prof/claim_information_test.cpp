@@ -243,6 +243,9 @@ TEST_F(ClaimWriters, PayerReferencesCarryTheOtherPayerIn005010Only) {
     EXPECT_EQ(written(), "REF*EI*123456789~");
     prof::REF_2300_ID(run(Kind::Dental5010), "EI", "0", "PAYER2");
     EXPECT_EQ(written(), "");
+    // An empty reference number writes nothing, other payer or not.
+    prof::REF_2300_ID(run(Kind::Professional5010), "9F", "  ", "PAYER2");
+    EXPECT_EQ(written(), "");
 }
 
 }  // namespace
