@@ -23,32 +23,17 @@ using proftest::segments_per_line;
 using proftest::structure_problems;
 using proftest::test_data;
 
-// The shared headers with the version and batch type filled in, then the case.
+// The shared headers with the version and batch type filled in, then the claims.
 std::string description(const std::string& version, bool dental, const std::string& claims) {
-    std::string header = test_data("dates_header.txt");
-    header.replace(header.find("{VERSION}"), 9, version);
-    header.replace(header.find("{BATCH_TYPE}"), 12, dental ? "200" : "100");
-    return header + claims;
+    return proftest::with_header("dates_header.txt", version, dental, claims);
 }
 
 // The segments of every claim's loop 2300 after CLM whose identifiers are
-// listed, one per line. Loop 2300 ends at the first NM1 (2310), SBR (2320),
-// LX (2400), HL or SE.
+// listed, one per line.
 std::string loop_2300(const std::string& x12, const std::set<std::string>& ids) {
-    std::string out;
-    bool in_claim = false;
-    std::size_t start = 0;
-    for (std::size_t end; (end = x12.find('~', start)) != std::string::npos; start = end + 1) {
-        std::string segment = x12.substr(start, end - start);
-        std::string id = segment.substr(0, segment.find('*'));
-        if (id == "CLM") {
-            in_claim = true;
-            continue;
-        }
-        if (id == "NM1" || id == "SBR" || id == "LX" || id == "HL" || id == "SE") in_claim = false;
-        if (in_claim && ids.count(id)) out += segment + "~\n";
-    }
-    return out;
+    return proftest::loop_2300_segments(x12, [&ids](const std::string& segment) {
+        return ids.count(proftest::segment_id(segment)) > 0;
+    });
 }
 
 const std::set<std::string> kDatesAmountsReferences = {"DTP", "AMT", "REF"};

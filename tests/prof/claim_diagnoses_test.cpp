@@ -18,27 +18,19 @@ using proftest::test_data;
 
 // The shared headers with the version and batch type filled in, then the claims.
 std::string description(const std::string& version, bool dental, const std::string& claims) {
-    std::string header = test_data("dates_header.txt");
-    header.replace(header.find("{VERSION}"), 9, version);
-    header.replace(header.find("{BATCH_TYPE}"), 12, dental ? "200" : "100");
-    return header + claims;
+    return proftest::with_header("dates_header.txt", version, dental, claims);
 }
 
-std::string segment_id(const std::string& segment) { return segment.substr(0, segment.find('*')); }
+using proftest::segment_id;
 
 // Segments of the output whose identifiers are listed, one per line. With
-// claim_only, only those of loop 2300: after CLM and before the first NM1
-// (2310), SBR (2320), LX (2400), HL or SE.
+// claim_only, only those of loop 2300.
 std::string segments(const std::string& x12, const std::set<std::string>& ids, bool claim_only = true) {
+    auto listed = [&ids](const std::string& segment) { return ids.count(segment_id(segment)) > 0; };
+    if (claim_only) return proftest::loop_2300_segments(x12, listed);
     std::string out;
-    bool in_claim = false;
-    std::size_t start = 0;
-    for (std::size_t end; (end = x12.find('~', start)) != std::string::npos; start = end + 1) {
-        std::string segment = x12.substr(start, end - start);
-        std::string id = segment_id(segment);
-        if (id == "CLM") in_claim = true;
-        if (id == "NM1" || id == "SBR" || id == "LX" || id == "HL" || id == "SE") in_claim = false;
-        if ((in_claim || !claim_only) && ids.count(id)) out += segment + "~\n";
+    for (const std::string& segment : proftest::split_segments(x12)) {
+        if (listed(segment)) out += segment + "~\n";
     }
     return out;
 }

@@ -23,33 +23,19 @@ using proftest::segments_per_line;
 using proftest::structure_problems;
 using proftest::test_data;
 
-// The shared headers with the version and batch type filled in, then the case.
+// The shared headers with the version and batch type filled in, then the claims.
 std::string description(const std::string& version, bool dental, const std::string& claims) {
-    std::string header = test_data("subscriber_header.txt");
-    header.replace(header.find("{VERSION}"), 9, version);
-    header.replace(header.find("{BATCH_TYPE}"), 12, dental ? "200" : "100");
-    return header + claims;
+    return proftest::with_header("subscriber_header.txt", version, dental, claims);
 }
 
 // Every claim's CLM and the loop 2300 segments these writers own: PWK, CN1,
-// K3, NTE and DTP "330", one per line. Loop 2300 ends at the first NM1
-// (2310), SBR (2320), LX (2400), HL or SE.
+// K3, NTE and DTP "330", one per line.
 std::string claim_information(const std::string& x12) {
-    std::string out;
-    bool in_claim = false;
-    std::size_t start = 0;
-    for (std::size_t end; (end = x12.find('~', start)) != std::string::npos; start = end + 1) {
-        std::string segment = x12.substr(start, end - start);
-        std::string id = segment.substr(0, segment.find('*'));
-        if (id == "CLM") in_claim = true;
-        if (id == "NM1" || id == "SBR" || id == "LX" || id == "HL" || id == "SE") in_claim = false;
-        if (!in_claim) continue;
-        if (id == "CLM" || id == "PWK" || id == "CN1" || id == "K3" || id == "NTE" ||
-            segment.rfind("DTP*330*", 0) == 0) {
-            out += segment + "~\n";
-        }
-    }
-    return out;
+    return proftest::loop_2300_segments(x12, [](const std::string& segment) {
+        std::string id = proftest::segment_id(segment);
+        return id == "CLM" || id == "PWK" || id == "CN1" || id == "K3" || id == "NTE" ||
+               segment.rfind("DTP*330*", 0) == 0;
+    });
 }
 
 struct Case {

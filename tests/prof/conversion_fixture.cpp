@@ -54,6 +54,43 @@ std::string test_data(const std::string& name) {
     return testsupport::read_file(std::string(TEST_DATA_DIR) + "/" + name);
 }
 
+std::string with_header(const std::string& header_file, const std::string& version, bool dental,
+                        const std::string& claims) {
+    std::string header = test_data(header_file);
+    auto fill = [&header](const std::string& placeholder, const std::string& value) {
+        std::size_t at = header.find(placeholder);
+        if (at == std::string::npos) throw std::runtime_error(placeholder + " missing in the header");
+        header.replace(at, placeholder.size(), value);
+    };
+    fill("{VERSION}", version);
+    fill("{BATCH_TYPE}", dental ? "200" : "100");
+    return header + claims;
+}
+
+std::vector<std::string> split_segments(const std::string& x12, char terminator) {
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    for (std::size_t end; (end = x12.find(terminator, start)) != std::string::npos; start = end + 1) {
+        segments.push_back(x12.substr(start, end - start));
+    }
+    return segments;
+}
+
+std::string segment_id(const std::string& segment) { return segment.substr(0, segment.find('*')); }
+
+std::string loop_2300_segments(const std::string& x12,
+                               const std::function<bool(const std::string& segment)>& keep) {
+    std::string out;
+    bool in_claim = false;
+    for (const std::string& segment : split_segments(x12)) {
+        std::string id = segment_id(segment);
+        if (id == "CLM") in_claim = true;
+        if (id == "NM1" || id == "SBR" || id == "LX" || id == "HL" || id == "SE") in_claim = false;
+        if (in_claim && keep(segment)) out += segment + "~\n";
+    }
+    return out;
+}
+
 std::string segments_per_line(const std::string& x12, char terminator) {
     std::string out;
     out.reserve(x12.size() + x12.size() / 20);

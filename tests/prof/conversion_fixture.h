@@ -3,7 +3,9 @@
 // in a private directory at a fixed moment, the whole ANSI837.DAT returned.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace proftest {
 
@@ -28,6 +30,22 @@ Conversion convert_bytes(const std::string& trans_dat);
 
 // Reads tests/prof/data/<name> (descriptions and expected outputs).
 std::string test_data(const std::string& name);
+
+// A shared header description tests/prof/data/<header_file> with its
+// "{VERSION}" (AA0-50) and "{BATCH_TYPE}" (BA0-3: "200" dental, "100"
+// professional) filled in, followed by the claims.
+std::string with_header(const std::string& header_file, const std::string& version, bool dental,
+                        const std::string& claims);
+
+// The segments of an X12 text, without their terminators.
+std::vector<std::string> split_segments(const std::string& x12, char terminator = '~');
+// The identifier of a segment: "CLM" of "CLM*A1*100".
+std::string segment_id(const std::string& segment);
+// The segments of every claim's loop 2300 (CLM included) that `keep`
+// accepts, one per line ("~\n" after each). Loop 2300 ends at the first NM1
+// (2310), SBR (2320), LX (2400), HL or SE.
+std::string loop_2300_segments(const std::string& x12,
+                               const std::function<bool(const std::string& segment)>& keep);
 
 // One segment per line ("~\n" after each terminator), for expected files that
 // can be read and diffed; expected files are stored that way and compared

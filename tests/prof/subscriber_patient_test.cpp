@@ -18,12 +18,9 @@ using proftest::segments_per_line;
 using proftest::structure_problems;
 using proftest::test_data;
 
-// The shared headers with the version and batch type filled in, then the case.
+// The shared headers with the version and batch type filled in, then the claims.
 std::string description(const std::string& version, bool dental, const std::string& claims) {
-    std::string header = test_data("subscriber_header.txt");
-    header.replace(header.find("{VERSION}"), 9, version);
-    header.replace(header.find("{BATCH_TYPE}"), 12, dental ? "200" : "100");
-    return header + claims;
+    return proftest::with_header("subscriber_header.txt", version, dental, claims);
 }
 
 // Every claim's segments from the subscriber HL up to (not including) CLM,
@@ -31,10 +28,8 @@ std::string description(const std::string& version, bool dental, const std::stri
 std::string subscriber_and_patient_loops(const std::string& x12) {
     std::string out;
     bool inside = false;
-    std::size_t start = 0;
-    for (std::size_t end; (end = x12.find('~', start)) != std::string::npos; start = end + 1) {
-        std::string segment = x12.substr(start, end - start);
-        std::string id = segment.substr(0, segment.find('*'));
+    for (const std::string& segment : proftest::split_segments(x12)) {
+        std::string id = proftest::segment_id(segment);
         if (id == "HL") {
             std::size_t last = segment.rfind('*');
             std::size_t before = segment.rfind('*', last - 1);
