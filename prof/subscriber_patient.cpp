@@ -98,6 +98,28 @@ void add_patient_condition(ProfRun& run) {
     seg.add(first_char(run.field(rt::CA0, 42)) == 'Y' ? "Y" : "");
 }
 
+// N3: two address lines "%.55s"; dropped when both are empty.
+void write_N3(ProfRun& run, const std::string& line1, const std::string& line2) {
+    auto& seg = run.seg;
+    seg.add("N3");
+    seg.addf("%.55s", line1.c_str());
+    seg.addf("%.55s", line2.c_str());
+    seg.emit_segment(1, 4);
+}
+
+// N4: city "%.30s", state "%.2s", postal code after the postal-code rule
+// "%.11s", country "%.3s"; dropped when all are empty.
+void write_N4(ProfRun& run, const std::string& city, const std::string& state, const std::string& postal,
+              const std::string& country) {
+    auto& seg = run.seg;
+    seg.add("N4");
+    seg.addf("%.30s", city.c_str());
+    seg.addf("%.2s", state.c_str());
+    seg.addf("%.11s", postal_code_rule(postal).c_str());
+    seg.addf("%.3s", country.c_str());
+    seg.emit_segment(1, 4);
+}
+
 }  // namespace
 
 void HL_2000B(ProfRun& run) {
@@ -208,11 +230,7 @@ void N3_2010BA(ProfRun& run) {
     bool self = !run.subscriber.dependent;
     std::string line1 = self ? run.field(rt::CA0, 69) : run.field(rt::DA2, 21);
     std::string line2 = self ? run.field(rt::CA0, 70) : run.field(rt::DA2, 22);
-    auto& seg = run.seg;
-    seg.add("N3");
-    seg.addf("%.55s", line1.c_str());
-    seg.addf("%.55s", line2.c_str());
-    seg.emit_segment(1, 4);
+    write_N3(run, line1, line2);
 }
 
 void N4_2010BA(ProfRun& run) {
@@ -220,13 +238,7 @@ void N4_2010BA(ProfRun& run) {
     std::string city = self ? run.field(rt::CA0, 71) : run.field(rt::DA2, 23);
     std::string state = self ? run.field(rt::CA0, 14) : run.field(rt::DA2, 7);
     std::string postal = self ? run.field(rt::CA0, 15) : run.field(rt::DA2, 8);
-    auto& seg = run.seg;
-    seg.add("N4");
-    seg.addf("%.30s", city.c_str());
-    seg.addf("%.2s", state.c_str());
-    seg.addf("%.11s", postal_code_rule(postal).c_str());
-    seg.addf("%.3s", run.field(rt::DA2, 20).c_str());
-    seg.emit_segment(1, 4);
+    write_N4(run, city, state, postal, run.field(rt::DA2, 20));
 }
 
 void DMG_2010BA(ProfRun& run) {
@@ -289,20 +301,12 @@ void NM1_2010BB(ProfRun& run) {
 }
 
 void N3_2010BB(ProfRun& run) {
-    auto& seg = run.seg;
-    seg.add("N3");
-    seg.addf("%.55s", run.field(rt::DA1, 40).c_str());
-    seg.addf("%.55s", run.field(rt::DA1, 41).c_str());
-    seg.emit_segment(1, 4);
+    write_N3(run, run.field(rt::DA1, 40), run.field(rt::DA1, 41));
 }
 
 void N4_2010BB(ProfRun& run) {
-    auto& seg = run.seg;
-    seg.add("N4");
-    seg.addf("%.30s", run.field(rt::DA1, 42).c_str());
-    seg.addf("%.2s", run.field(rt::DA1, 7).c_str());
-    seg.addf("%.11s", postal_code_rule(run.field(rt::DA1, 8)).c_str());
-    seg.emit_segment(1, 4);
+    write_N4(run, run.field(rt::DA1, 42), run.field(rt::DA1, 7), run.field(rt::DA1, 8),
+             "");
 }
 
 void REF_2010BB(ProfRun& run) {
@@ -358,21 +362,12 @@ bool NM1_2010BC(ProfRun& run) {
 }
 
 void N3_2010BC(ProfRun& run) {
-    auto& seg = run.seg;
-    seg.add("N3");
-    seg.addf("%.55s", run.field(rt::CB0, 7).c_str());
-    seg.addf("%.55s", run.field(rt::CB0, 8).c_str());
-    seg.emit_segment(1, 4);
+    write_N3(run, run.field(rt::CB0, 7), run.field(rt::CB0, 8));
 }
 
 void N4_2010BC(ProfRun& run) {
-    auto& seg = run.seg;
-    seg.add("N4");
-    seg.addf("%.30s", run.field(rt::CB0, 9).c_str());
-    seg.addf("%.2s", run.field(rt::CB0, 10).c_str());
-    seg.addf("%.11s", postal_code_rule(run.field(rt::CB0, 11)).c_str());
-    seg.addf("%.3s", run.field(rt::CB0, 14).c_str());
-    seg.emit_segment(1, 4);
+    write_N4(run, run.field(rt::CB0, 9), run.field(rt::CB0, 10), run.field(rt::CB0, 11),
+             run.field(rt::CB0, 14));
 }
 
 void HL_2000C(ProfRun& run) {
@@ -428,22 +423,13 @@ void NM1_2010CA(ProfRun& run) {
 
 void N3_2010CA(ProfRun& run) {
     if (!run.subscriber.dependent) return;
-    auto& seg = run.seg;
-    seg.add("N3");
-    seg.addf("%.55s", run.field(rt::CA0, 69).c_str());
-    seg.addf("%.55s", run.field(rt::CA0, 70).c_str());
-    seg.emit_segment(1, 4);
+    write_N3(run, run.field(rt::CA0, 69), run.field(rt::CA0, 70));
 }
 
 void N4_2010CA(ProfRun& run) {
     if (!run.subscriber.dependent) return;
-    auto& seg = run.seg;
-    seg.add("N4");
-    seg.addf("%.30s", run.field(rt::CA0, 71).c_str());
-    seg.addf("%.2s", run.field(rt::CA0, 14).c_str());
-    seg.addf("%.11s", postal_code_rule(run.field(rt::CA0, 15)).c_str());
-    seg.addf("%.3s", run.field(rt::CA0, 45).c_str());
-    seg.emit_segment(1, 4);
+    write_N4(run, run.field(rt::CA0, 71), run.field(rt::CA0, 14), run.field(rt::CA0, 15),
+             run.field(rt::CA0, 45));
 }
 
 void DMG_2010CA(ProfRun& run) {
