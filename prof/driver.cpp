@@ -363,20 +363,8 @@ void convert_claims(ProfRun& run) {
     close_open_envelopes(run);
 }
 
-int convert_professional(const std::filesystem::path& working_dir,
-                         const std::vector<std::filesystem::path>& spec_dirs,
-                         const platform::Clock& clock) {
-    std::ifstream input(working_dir / "TRANS.DAT", std::ios::binary);
-    if (!input) {
-        throw FatalError(emc::exit_code::kInputNotFound,
-                         "\n\n Input File not found\n\n Program Terminated\n");
-    }
-    std::ofstream output(working_dir / "ANSI837.DAT", std::ios::binary | std::ios::trunc);
-    if (!output) {
-        throw FatalError(emc::exit_code::kOutputOpenFailed,
-                         "\n\n ANSI837.DAT Open Failed\n\n Program Terminated\n");
-    }
-
+void convert_stream(std::istream& input, std::ostream& output,
+                    const std::vector<std::filesystem::path>& spec_dirs, const platform::Clock& clock) {
     // The header record: identifier, EMC version and delimiter codes, read
     // straight from the file.
     std::string head(452, '\0');
@@ -399,6 +387,23 @@ int convert_professional(const std::filesystem::path& working_dir,
 
     ProfRun run(input, output, std::move(spec), delimiters, clock);
     convert_claims(run);
+}
+
+int convert_professional(const std::filesystem::path& working_dir,
+                         const std::vector<std::filesystem::path>& spec_dirs,
+                         const platform::Clock& clock) {
+    std::ifstream input(working_dir / "TRANS.DAT", std::ios::binary);
+    if (!input) {
+        throw FatalError(emc::exit_code::kInputNotFound,
+                         "\n\n Input File not found\n\n Program Terminated\n");
+    }
+    std::ofstream output(working_dir / "ANSI837.DAT", std::ios::binary | std::ios::trunc);
+    if (!output) {
+        throw FatalError(emc::exit_code::kOutputOpenFailed,
+                         "\n\n ANSI837.DAT Open Failed\n\n Program Terminated\n");
+    }
+
+    convert_stream(input, output, spec_dirs, clock);
 
     output.flush();
     if (!output) {

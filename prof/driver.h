@@ -23,6 +23,12 @@ int convert_professional(const std::filesystem::path& working_dir,
                          const std::vector<std::filesystem::path>& spec_dirs,
                          const platform::Clock& clock);
 
+// The conversion of an opened TRANS.DAT (seekable) into an opened 837
+// stream: header checks, delimiters, record specification, every claim.
+// Throws emc::FatalError.
+void convert_stream(std::istream& input, std::ostream& output,
+                    const std::vector<std::filesystem::path>& spec_dirs, const platform::Clock& clock);
+
 // The claim loop over an opened run, up to the end of the file and its trailers.
 void convert_claims(ProfRun& run);
 
