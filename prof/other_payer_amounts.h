@@ -8,12 +8,18 @@ namespace prof {
 
 struct ProfRun;
 
-// State these writers keep between calls within a run.
+// State these writers keep between calls within a run. They read the tables
+// of the other payer being written from OtherSubscriberState.
 struct OtherPayerAmountsState {
 };
 
+// AMT of loop 2320 from the payer's amount table: "D", then the amounts of
+// the claim's X12 version, each the first pair with its qualifier.
 void write_payer_amounts(ProfRun& run);
+// REF of loop 2330A from the payer's code list: "SY" ("SY", "23", "IG" for
+// 004010).
 void write_other_subscriber_references(ProfRun& run);
+// DTP "573" with DC0-9, then the REF of loop 2330B from the payer's code list.
 void write_payer_adjudication_and_references(ProfRun& run);
 
 }  // namespace prof
