@@ -1,8 +1,7 @@
 // Service lines (loop 2400) end to end: a TRANS.DAT built from a description is
 // converted and the loop 2400 segments of every claim (from each LX up to the
 // next HL or SE) are compared with the expected file. The expected files hold
-// only those segments, one per line; the dental SV3 and TOO segments, which
-// the dental tests check, are left out of the comparison.
+// only those segments, one per line.
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,7 @@ namespace {
 
 // The segments of every loop 2400 of the interchange: from each "LX" segment
 // up to (not including) the next "HL" or "SE" segment, each with its
-// terminator; SV3 and TOO are skipped.
+// terminator.
 std::string loop_2400_segments(const std::string& x12, char terminator = '~') {
     std::string out;
     bool in_lines = false;
@@ -25,8 +24,7 @@ std::string loop_2400_segments(const std::string& x12, char terminator = '~') {
         std::string_view segment(x12.data() + start, end - start + 1);
         if (segment.substr(0, 3) == "LX*") in_lines = true;
         else if (segment.substr(0, 3) == "HL*" || segment.substr(0, 3) == "SE*") in_lines = false;
-        bool dental_service = segment.substr(0, 4) == "SV3*" || segment.substr(0, 4) == "TOO*";
-        if (in_lines && !dental_service) out += segment;
+        if (in_lines) out += segment;
         start = end + 1;
     }
     return out;
