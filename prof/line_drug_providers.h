@@ -20,9 +20,12 @@ struct LineDrugProvidersState {
     // The rendering provider the current line's 2420A wrote (name, first
     // name, primary identifier and every REF 2420A identifier).
     emc::ProviderSlot line_rendering_slot;
-    // Set by NM1_2420A when the line's rendering provider is written.
+    // Set by NM1_2420A when the line's rendering provider is written (also
+    // when it only builds the segment); cleared by every call.
     bool line_rendering_written = false;
-    // Entity type of the first named purchased-service provider of the claim.
+    // Entity type of the first named purchased-service provider of the claim;
+    // a provider named "PURCHASED SERVICE NAME PLACEHOLDER" takes it. Kept for
+    // one claim: cleared when the claim-level provider loops have run.
     std::string purchased_service_entity_type;
     // First name, a space and last name of the line's ordering provider.
     std::string ordering_contact_name;
