@@ -164,65 +164,31 @@ void write_line_refs(ProfRun& run, const ProviderEntry& entry, const LineRefRule
     }
 }
 
-// The claim's ambulance pick-up or drop-off location as its 2310E / 2310F
-// loop wrote it: the first GA0 of the claim whose address line 1 is filled,
-// and the name and address its NM1, N3 and N4 carried (nothing when the claim
-// header suppressed the loop).
-struct AmbulanceLocation {
-    int record = 0;
-    std::string name, line1, line2, city, state, postal_code, country;
-};
-
-// Field numbers of one GA0 location: name (0 for none), line 1 .. country.
+// Field numbers of a line's GA0 location: name (0 for none), line 1 ..
+// country, and the FB0 flag that writes the line loop anyway.
 struct LocationFields {
     int name, line1, line2, city, state, postal_code, country;
-    int suppress_flag;  // CA0 field that leaves the claim loop out
-    int force_flag;     // FB0 field that writes the line loop anyway
+    int force_flag;
 };
-constexpr LocationFields kPickUp{0, 27, 28, 29, 30, 31, 32, 61, 65};
-constexpr LocationFields kDropOff{33, 34, 35, 36, 37, 38, 39, 62, 66};
+constexpr LocationFields kPickUp{0, 27, 28, 29, 30, 31, 32, 65};
+constexpr LocationFields kDropOff{33, 34, 35, 36, 37, 38, 39, 66};
 
-AmbulanceLocation location_of(ProfRun& run, int record, const LocationFields& f) {
-    AmbulanceLocation loc;
-    loc.record = record;
-    auto at = [&](int field) { return run.emc.field_at(record, field); };
-    if (f.name) loc.name = emc::cut_to(at(f.name), 60);
-    loc.line1 = emc::cut_to(at(f.line1), 55);
-    loc.line2 = emc::cut_to(at(f.line2), 55);
-    loc.city = emc::cut_to(at(f.city), 30);
-    loc.state = emc::cut_to(at(f.state), 2);
-    loc.postal_code = emc::cut_to(postal_code_rule(at(f.postal_code)), 11);
-    loc.country = emc::cut_to(at(f.country), 3);
-    return loc;
-}
-
-AmbulanceLocation claim_location(ProfRun& run, const LocationFields& f) {
-    for (int r = run.emc.first(rt::GA0); r != 0; r = run.emc.next_of(r)) {
-        if (run.emc.field_at(r, f.line1).empty()) continue;
-        if (run.field(rt::CA0, f.suppress_flag) == "Y") {
-            AmbulanceLocation loc;
-            loc.record = r;
-            return loc;
-        }
-        return location_of(run, r, f);
-    }
-    return {};
-}
-
-// NM1 2420G / 2420H: the line's location when it is not the claim's.
-bool location_differs(ProfRun& run, const LocationFields& f) {
-    if (run.IsDental()) return false;
-    AmbulanceLocation claim = claim_location(run, f);
-    if (claim.record == 0) return false;
+// NM1 2420G / 2420H: the line names a location and it is not the claim's
+// (the claim's 2310E / 2310F location, compared as that loop wrote it).
+bool location_differs(ProfRun& run, const LocationFields& f, const AmbulanceLocation& claim) {
+    if (run.IsDental() || claim.record == 0) return false;
     std::string line1;
     int line_record = run.emc.get_EMC_field(rt::GA0, emc::kCurrent, f.line1, line1);
     if (line_record == 0 || line1.empty()) return false;
     if (run.field(rt::FB0, f.force_flag) == "Y") return true;
     if (claim.record >= line_record) return false;
-    AmbulanceLocation line = location_of(run, line_record, f);
-    return line.name != claim.name || line.line1 != claim.line1 || line.line2 != claim.line2 ||
-           line.city != claim.city || line.state != claim.state ||
-           line.postal_code != claim.postal_code || line.country != claim.country;
+    auto at = [&](int field) { return run.emc.field_at(line_record, field); };
+    std::string name = f.name ? emc::cut_to(at(f.name), 60) : std::string();
+    return name != claim.name || emc::cut_to(line1, 55) != claim.line1 ||
+           emc::cut_to(at(f.line2), 55) != claim.line2 || emc::cut_to(at(f.city), 30) != claim.city ||
+           emc::cut_to(at(f.state), 2) != claim.state ||
+           emc::cut_to(postal_code_rule(at(f.postal_code)), 11) != claim.postal_code ||
+           emc::cut_to(at(f.country), 3) != claim.country;
 }
 
 }  // namespace
@@ -581,7 +547,7 @@ void REF_2420F(ProfRun& run, ProviderEntry entry) {
 // ---- 2420G / 2420H ambulance locations --------------------------------------
 
 bool NM1_2420G_AMB(ProfRun& run) {
-    if (!location_differs(run, kPickUp)) return false;
+    if (!location_differs(run, kPickUp, run.claim_providers.pickup)) return false;
     auto& seg = run.seg;
     seg.add("NM1");
     seg.add("PW");
@@ -597,7 +563,7 @@ void N4_2420G_AMB(ProfRun& run) {
 }
 
 bool NM1_2420H_AMB(ProfRun& run) {
-    if (!location_differs(run, kDropOff)) return false;
+    if (!location_differs(run, kDropOff, run.claim_providers.dropoff)) return false;
     auto& seg = run.seg;
     seg.add("NM1");
     seg.add("45");
