@@ -26,10 +26,7 @@ counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(10000 100000)
 
 build="$root/build-bench"
-# GCC 12 at -O3 reports false -Wrestrict errors on std::string assignments
-# (GCC bug 105651); with -Werror they would stop the Release build.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCLAIMS_BUILD_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCLAIMS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target clmprof bench_gen_trans -j"$(nproc)" >/dev/null
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/clmprof-bench.XXXXXX")"
