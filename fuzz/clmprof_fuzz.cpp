@@ -21,11 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const emc::FatalError&) {
         // TRANS.DAT rejected with its message and exit code: fine.
     }
-    // Every segment fits the professional segment buffer.
+    // Every segment fits the professional segment buffer. The segment
+    // terminator is the last character of the fixed-length ISA.
     const std::string text = output.str();
+    if (text.empty()) return 0;
+    if (text.size() < 106 || text.compare(0, 3, "ISA") != 0) std::abort();
+    const char terminator = text[105];
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '~' || i + 1 == text.size()) {
+        if (text[i] == terminator || i + 1 == text.size()) {
             if (i - start > 1100) std::abort();
             start = i + 1;
         }
