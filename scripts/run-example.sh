@@ -18,7 +18,13 @@ cp examples/professional/TRANS.DAT "$out/"
 (cd "$out" && "$bin/clmprof") && rc=0 || rc=$?
 echo "clmprof exit code: $rc"
 echo "ANSI837.DAT written to $out/ANSI837.DAT, one segment per line:"
-if [ -f "$out/ANSI837.DAT" ]; then tr '~' '\n' < "$out/ANSI837.DAT"; fi
+if [ -f "$out/ANSI837.DAT" ]; then
+  tr '~' '\n' < "$out/ANSI837.DAT"
+  if [ -x build/tests/support/x12structure ]; then
+    echo -n "X12 structure check of ANSI837.DAT: "
+    build/tests/support/x12structure "$out/ANSI837.DAT" || rc=1
+  fi
+fi
 
 # Claim status report: the example code tables are the data directory, named
 # by the DataDirectory setting of a private settings file (XDG_CONFIG_HOME).
