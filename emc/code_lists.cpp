@@ -84,6 +84,14 @@ int find_code(const ClaimCodeList& list, std::string_view qualifier, std::string
     return -1;
 }
 
+const CodeListEntry* find_filled_code(const ClaimCodeList& list, std::string_view qualifier) {
+    for (int i = find_code(list, qualifier, "", 0); i >= 0; i = find_code(list, qualifier, "", i + 1)) {
+        const auto& entry = list[static_cast<std::size_t>(i)];
+        if (!entry.value.empty()) return &entry;
+    }
+    return nullptr;
+}
+
 // ---- Payer amounts --------------------------------------------------------
 
 AmountTable build_amount_table(ClaimTable& table, bool mark_zero) {

@@ -40,6 +40,9 @@ ClaimCodeList build_code_list(ClaimTable& table, int mode, bool ea0_24_not_empty
 // when `value` is not empty, whose value equals `value`; -1 when none.
 int find_code(const ClaimCodeList& list, std::string_view qualifier, std::string_view value, int start);
 
+// The first entry with the qualifier whose value is not empty; nullptr when none.
+const CodeListEntry* find_filled_code(const ClaimCodeList& list, std::string_view qualifier);
+
 // ---- Payer amounts --------------------------------------------------------
 
 struct AmountEntry {

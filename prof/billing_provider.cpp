@@ -4,24 +4,13 @@
 #include "emc/conversions.h"
 #include "prof/line_drug_providers.h"
 #include "prof/run_context.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
 namespace {
 
 namespace rt = emc::rt;
-
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// Width a / b: a in 004010, b in 005010.
-int width(const ProfRun& run, int w4010, int w5010) { return run.Is5010() ? w5010 : w4010; }
-
-void add_cut_and_trim(ProfRun& run, const std::string& value, int n) {
-    std::string text = emc::cut_and_trim(value, static_cast<std::size_t>(n));
-    run.seg.addf("%.*s", n, text.c_str());
-}
 
 // The text of the segment in SegmentBuffer as emit_segment would write it
 // (trailing empty elements dropped); the buffer is emptied.
@@ -70,7 +59,7 @@ void add_city_state_zip(ProfRun& run, const AddressFields& set, ProviderAddress&
 // when written, the pair joins the slot's secondary identifiers.
 bool write_provider_ref(ProfRun& run, emc::ProviderSlot& slot, const std::string& qualifier,
                         const std::string& identifier, std::size_t min_length) {
-    int n = width(run, 30, 50);
+    int n = version_width(run, 30, 50);
     std::string value = emc::cut_and_trim(identifier, static_cast<std::size_t>(n));
     run.seg.add("REF");
     run.seg.addf("%s", qualifier.c_str());
@@ -155,7 +144,7 @@ void REF_2010AA_5010(ProfRun& run) {
 // A communication pair of the billing contact.
 void add_contact_number(ProfRun& run, const char* qualifier, const std::string& number) {
     run.seg.add(qualifier);
-    add_cut_and_trim(run, number, width(run, 80, 256));
+    add_cut_and_trim(run, number, version_width(run, 80, 256));
 }
 
 }  // namespace
@@ -200,7 +189,7 @@ void PRV_2000A(ProfRun& run) {
     run.seg.add("PRV");
     run.seg.add(patient_provider ? "PT" : "BI");
     run.seg.add(run.Is5010() ? "PXC" : "ZZ");
-    add_cut_and_trim(run, run.field(rt::BA0, 30), width(run, 30, 50));
+    add_cut_and_trim(run, run.field(rt::BA0, 30), version_width(run, 30, 50));
     run.seg.emit_segment(1, 10);
 }
 
@@ -216,20 +205,8 @@ bool NM1_2010AA(ProfRun& run, int mode) {
     std::string name;
     run.seg.add("NM1");
     run.seg.add("85");
-    if (person) {
-        name = last;
-        run.seg.add("1");
-        add_cut_and_trim(run, last, width(run, 35, 60));
-        add_cut_and_trim(run, first, width(run, 25, 35));
-        run.seg.addf("%.25s", run.field(rt::BA0, 60).c_str());
-        run.seg.add("");
-        run.seg.addf("%.10s", run.field(rt::BA0, 61).c_str());
-    } else {
-        name = run.field(rt::BA0, 57);
-        run.seg.add("2");
-        add_cut_and_trim(run, name, width(run, 35, 60));
-        for (int i = 0; i < 4; ++i) run.seg.add("");
-    }
+    name = person ? last : run.field(rt::BA0, 57);
+    add_entity_name(run, person, name, first, run.field(rt::BA0, 60), run.field(rt::BA0, 61));
     // NPI; in 004010 failing that the tax identifier (social security number
     // when BA0-8 says so, else employer identification number).
     std::string qualifier, identifier = run.field(rt::BA0, 49);
@@ -362,20 +339,8 @@ bool NM1_2010AB(ProfRun& run, int mode) {
     run.seg.add("87");
     if (!run.Is5010()) {
         bool person = !last.empty() && !first.empty();
-        if (person) {
-            name = last;
-            run.seg.add("1");
-            add_cut_and_trim(run, last, width(run, 35, 60));
-            add_cut_and_trim(run, first, width(run, 25, 35));
-            run.seg.addf("%.25s", run.field(rt::BA1, 23).c_str());
-            run.seg.add("");
-            run.seg.addf("%.10s", run.field(rt::BA1, 30).c_str());
-        } else {
-            name = organisation;
-            run.seg.add("2");
-            add_cut_and_trim(run, name, width(run, 35, 60));
-            for (int i = 0; i < 4; ++i) run.seg.add("");
-        }
+        name = person ? last : organisation;
+        add_entity_name(run, person, name, first, run.field(rt::BA1, 23), run.field(rt::BA1, 30));
         identifier = run.field(rt::BA1, 35);
         if (!identifier.empty()) {
             qualifier = "XX";

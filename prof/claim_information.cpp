@@ -7,6 +7,7 @@
 
 #include "emc/conversions.h"
 #include "prof/run_context.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
@@ -14,21 +15,11 @@ namespace {
 
 namespace rt = emc::rt;
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-char first_char(const std::string& text) { return text.empty() ? '\0' : text[0]; }
-
 bool in_list(std::string_view value, std::initializer_list<std::string_view> list) {
     for (std::string_view item : list) {
         if (value == item) return true;
     }
     return false;
-}
-
-std::size_t version_width(const ProfRun& run, std::size_t width4010, std::size_t width5010) {
-    return run.Is5010() ? width5010 : width4010;
 }
 
 // Every EA6 record of the claim that carries the segment `id`, in file order.
@@ -329,18 +320,18 @@ bool REF_2300(ProfRun& run, const std::string& qualifier, std::string identifier
                              "D8", "2U", "FY", "NF", "TJ", "T4"})) {
         return false;
     }
-    std::size_t width = version_width(run, 30, 50);
+    int width = version_width(run, 30, 50);
     auto& seg = run.seg;
     seg.add("REF");
     seg.add(qualifier);
-    seg.addf("%.*s", static_cast<int>(width), emc::cut_and_trim(identifier, width).c_str());
+    add_cut_and_trim(run, identifier, width);
     return seg.emit_segment(1, qualifier.size() + 5);
 }
 
 bool REF_2300_ID(ProfRun& run, const std::string& qualifier, std::string identifier,
                  const std::string& payer_identifier) {
     if (identifier == "0") return false;
-    std::size_t width = version_width(run, 30, 50);
+    int width = version_width(run, 30, 50);
     std::string value = emc::cut_and_trim(identifier, width);
     // REF02 is required: an other-payer identifier alone must not make a
     // REF without a reference number long enough to be written.

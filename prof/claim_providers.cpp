@@ -6,6 +6,7 @@
 #include "emc/code_lists.h"
 #include "emc/conversions.h"
 #include "prof/run_context.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
@@ -19,18 +20,6 @@ constexpr const char* kPurchasedServicePlaceholder = "PURCHASED SERVICE NAME PLA
 
 // Qualifiers a 005010 rendering provider REF may carry.
 constexpr const char* kRenderingQualifiers5010 = "|0B|1G|G2|LU|";
-
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// Width a / b: a in 004010, b in 005010.
-int width(const ProfRun& run, int w4010, int w5010) { return run.Is5010() ? w5010 : w4010; }
-
-void add_cut_and_trim(ProfRun& run, const std::string& value, int n) {
-    std::string text = emc::cut_and_trim(value, static_cast<std::size_t>(n));
-    run.seg.addf("%.*s", n, text.c_str());
-}
 
 bool is_primary_qualifier(std::string_view qualifier) { return emc::qualifier_class(qualifier) == 1; }
 
@@ -59,8 +48,8 @@ void add_person_name(ProfRun& run, const ProviderEntry& entry, const std::string
     run.seg.add("NM1");
     run.seg.addf("%.3s", entry.entity_identifier.c_str());
     run.seg.add(entity_type);
-    add_cut_and_trim(run, entry.last_name, width(run, 35, 60));
-    add_cut_and_trim(run, entry.first_name, width(run, 25, 35));
+    add_cut_and_trim(run, entry.last_name, version_width(run, 35, 60));
+    add_cut_and_trim(run, entry.first_name, version_width(run, 25, 35));
     run.seg.addf("%.25s", entry.middle_name.c_str());
     run.seg.add("");
     run.seg.addf("%.10s", entry.suffix.c_str());
@@ -72,7 +61,7 @@ void add_person_name(ProfRun& run, const ProviderEntry& entry, const std::string
 // pair joins the slot's secondary identifiers.
 bool write_ref(ProfRun& run, emc::ProviderSlot& slot, const std::string& qualifier,
                const std::string& identifier) {
-    int n = width(run, 30, 50);
+    int n = version_width(run, 30, 50);
     std::string value = emc::cut_and_trim(identifier, static_cast<std::size_t>(n));
     run.seg.add("REF");
     run.seg.add(qualifier);
@@ -161,7 +150,7 @@ void PRV_2310A(ProfRun& run, ProviderEntry entry) {
         run.seg.add("PRV");
         run.seg.add("RF");
         run.seg.add(run.Is5010() ? "PXC" : "ZZ");
-        add_cut_and_trim(run, id.identifier, width(run, 30, 50));
+        add_cut_and_trim(run, id.identifier, version_width(run, 30, 50));
         run.seg.emit_segment(1, 0);
         return;
     }
@@ -196,19 +185,11 @@ bool NM1_2310B(ProfRun& run) {
     run.seg.add("82");
     if (person) {
         name = last;
-        run.seg.add("1");
-        add_cut_and_trim(run, last, width(run, 35, 60));
-        add_cut_and_trim(run, first, width(run, 25, 35));
-        run.seg.addf("%.25s", run.field(rt::FB1, 38).c_str());
-        run.seg.add("");
-        run.seg.addf("%.10s", run.field(rt::FB1, 39).c_str());
     } else {
         name = organisation.empty() ? last : organisation;
         first.clear();
-        run.seg.add("2");
-        add_cut_and_trim(run, name, width(run, 35, 60));
-        for (int i = 0; i < 4; ++i) run.seg.add("");
     }
+    add_entity_name(run, person, name, first, run.field(rt::FB1, 38), run.field(rt::FB1, 39));
     // NPI; in 004010 failing that the tax identifier (social security number
     // when FA0-70 says so, else employer identification number).
     std::string qualifier, identifier = run.field(rt::FA0, 82);
@@ -237,14 +218,14 @@ void PRV_2310B(ProfRun& run) {
     run.seg.add("PRV");
     run.seg.add("PE");
     run.seg.add(run.Is5010() ? "PXC" : "ZZ");
-    add_cut_and_trim(run, taxonomy, width(run, 30, 50));
+    add_cut_and_trim(run, taxonomy, version_width(run, 30, 50));
     run.seg.emit_segment(1, 0);
 }
 
 void REF_2310B(ProfRun& run) {
     if (!select_rendering_line(run)) return;
     auto& slot = claim_slot(run, kRenderingSlot);
-    const int limit = width(run, 5, 4);
+    const int limit = version_width(run, 5, 4);
     int written = 0;
 
     // An identifier with its qualifier (or the default when that is empty):
@@ -341,7 +322,7 @@ bool NM1_2310D_C(ProfRun& run, ProviderEntry entry) {
     run.seg.add("NM1");
     run.seg.addf("%.3s", entity.c_str());
     run.seg.add("2");
-    add_cut_and_trim(run, entry.last_name, width(run, 35, 60));
+    add_cut_and_trim(run, entry.last_name, version_width(run, 35, 60));
     for (int i = 0; i < 4; ++i) run.seg.add("");
     run.seg.addf("%.2s", entry.primary_qualifier.c_str());
     run.seg.addf("%.80s", entry.primary_identifier.c_str());
@@ -386,10 +367,10 @@ void PER_2310D_C(ProfRun& run, ProviderEntry) {
     run.seg.addf("%.60s", name.c_str());
     if (has_phone) {
         run.seg.add("TE");
-        add_cut_and_trim(run, phone, width(run, 80, 256));
+        add_cut_and_trim(run, phone, version_width(run, 80, 256));
         if (!extension.empty()) {
             run.seg.add("EX");
-            add_cut_and_trim(run, extension, width(run, 80, 256));
+            add_cut_and_trim(run, extension, version_width(run, 80, 256));
         }
     }
     run.seg.emit_segment(1, 8);

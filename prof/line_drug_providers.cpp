@@ -8,6 +8,7 @@
 #include "prof/billing_provider.h"
 #include "prof/claim_information.h"
 #include "prof/run_context.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
@@ -25,18 +26,6 @@ bool in_list(std::string_view value, std::initializer_list<std::string_view> lis
     return false;
 }
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// Width a / b: a in 004010, b in 005010.
-int width(const ProfRun& run, int w4010, int w5010) { return run.Is5010() ? w5010 : w4010; }
-
-void add_cut_and_trim(ProfRun& run, const std::string& value, int n) {
-    std::string text = emc::cut_and_trim(value, static_cast<std::size_t>(n));
-    run.seg.addf("%.*s", n, text.c_str());
-}
-
 // Qualifiers a 005010 rendering provider REF may carry.
 constexpr std::string_view kRenderingQualifiers5010 = "|0B|1G|G2|LU|";
 
@@ -46,7 +35,7 @@ constexpr std::string_view kRenderingQualifiers5010 = "|0B|1G|G2|LU|";
 std::string write_ref(ProfRun& run, const std::string& qualifier, const std::string& identifier,
                       const std::string& payer_identifier) {
     auto& seg = run.seg;
-    const int n = width(run, 30, 50);
+    const int n = version_width(run, 30, 50);
     std::string value = emc::cut_and_trim(identifier, static_cast<std::size_t>(n));
     seg.add("REF");
     seg.add(qualifier);
@@ -118,8 +107,8 @@ bool write_person_nm1(ProfRun& run, const ProviderEntry& entry, const std::strin
     seg.add("NM1");
     seg.addf("%.3s", entry.entity_identifier.c_str());
     seg.add(entity_type);
-    add_cut_and_trim(run, entry.last_name, width(run, 35, 60));
-    add_cut_and_trim(run, entry.first_name, width(run, 25, 35));
+    add_cut_and_trim(run, entry.last_name, version_width(run, 35, 60));
+    add_cut_and_trim(run, entry.first_name, version_width(run, 25, 35));
     seg.addf("%.25s", entry.middle_name.c_str());
     seg.add("");
     seg.addf("%.10s", entry.suffix.c_str());
@@ -231,7 +220,7 @@ void REF_2410(ProfRun& run) {
     auto& seg = run.seg;
     seg.add("REF");
     seg.add(qualifier);
-    add_cut_and_trim(run, run.field(rt::FB0, 41), width(run, 30, 50));
+    add_cut_and_trim(run, run.field(rt::FB0, 41), version_width(run, 30, 50));
     seg.emit_segment(1, 7);
 }
 
@@ -278,18 +267,7 @@ bool NM1_2420A(ProfRun& run, bool emit) {
     auto& seg = run.seg;
     seg.add("NM1");
     seg.add("82");
-    if (person) {
-        seg.add("1");
-        add_cut_and_trim(run, last, width(run, 35, 60));
-        add_cut_and_trim(run, first, width(run, 25, 35));
-        seg.addf("%.25s", run.field(rt::FB1, 38).c_str());
-        seg.add("");
-        seg.addf("%.10s", run.field(rt::FB1, 39).c_str());
-    } else {
-        seg.add("2");
-        add_cut_and_trim(run, name, width(run, 35, 60));
-        for (int i = 0; i < 4; ++i) seg.add("");
-    }
+    add_entity_name(run, person, name, first, run.field(rt::FB1, 38), run.field(rt::FB1, 39));
     seg.addf("%.2s", qualifier.c_str());
     seg.addf("%.80s", identifier.c_str());
 
@@ -308,7 +286,7 @@ void PRV_2420A(ProfRun& run) {
     seg.add("PRV");
     seg.add("PE");
     seg.add(run.Is5010() ? "PXC" : "ZZ");
-    add_cut_and_trim(run, taxonomy, width(run, 30, 50));
+    add_cut_and_trim(run, taxonomy, version_width(run, 30, 50));
     seg.emit_segment(1, 0);
 }
 
@@ -436,7 +414,7 @@ bool NM1_2420C(ProfRun& run, ProviderEntry entry) {
     seg.add("NM1");
     seg.add(entity);
     seg.add("2");
-    add_cut_and_trim(run, entry.last_name, width(run, 35, 60));
+    add_cut_and_trim(run, entry.last_name, version_width(run, 35, 60));
     for (int i = 0; i < 4; ++i) seg.add("");
     seg.addf("%.2s", entry.primary_qualifier.c_str());
     seg.addf("%.80s", entry.primary_identifier.c_str());
@@ -506,7 +484,7 @@ void PER_2420E(ProfRun& run) {
     seg.add("IC");
     seg.addf("%.60s", name.c_str());
     seg.add("TE");
-    add_cut_and_trim(run, phone, width(run, 80, 256));
+    add_cut_and_trim(run, phone, version_width(run, 80, 256));
     seg.emit_segment(1, 8);
 }
 
@@ -533,7 +511,7 @@ void PRV_2420F(ProfRun& run, ProviderEntry entry) {
         seg.add("PRV");
         seg.add("RF");
         seg.add(run.Is5010() ? "PXC" : "ZZ");
-        add_cut_and_trim(run, id.identifier, width(run, 30, 50));
+        add_cut_and_trim(run, id.identifier, version_width(run, 30, 50));
         seg.emit_segment(1, 0);
         return;
     }

@@ -6,29 +6,13 @@
 #include "emc/conversions.h"
 #include "prof/billing_provider.h"
 #include "prof/run_context.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
 namespace {
 
 namespace rt = emc::rt;
-
-std::size_t width(const ProfRun& run, std::size_t width4010, std::size_t width5010) {
-    return run.Is5010() ? width5010 : width4010;
-}
-
-// Appends a field in the cut-and-trim form: cut to n, trimmed, precision n.
-void add_cut_and_trim(x12out::SegmentWriter& seg, const std::string& value, std::size_t n) {
-    seg.addf("%.*s", static_cast<int>(n), emc::cut_and_trim(value, n).c_str());
-}
-
-// Every "~" and every vertical bar in a name or group text becomes a blank.
-std::string without_delimiter_marks(std::string text) {
-    for (char& c : text) {
-        if (c == '~' || c == '|') c = ' ';
-    }
-    return text;
-}
 
 // The payer's amount of a qualifier as an element value: empty when the
 // table has none; the explicit-zero mark of the table is a plain 0 here.
@@ -44,16 +28,7 @@ std::string payer_amount(const ProfRun& run, std::string_view qualifier) {
 
 void SBR_2320(ProfRun& run) {
     const auto& v = run.version;
-    std::string sequence = run.field(rt::DA0, 2);
-    std::string responsibility = sequence;
-    if (sequence.size() >= 2) {
-        switch (sequence[1]) {
-            case '1': case 'A': responsibility = "P"; break;
-            case '2': case 'B': responsibility = "S"; break;
-            case '3': case 'C': responsibility = "T"; break;
-            default: break;
-        }
-    }
+    std::string responsibility = payer_responsibility(run.field(rt::DA0, 2));
     std::string relationship = run.field(rt::DA0, 17);
     emc::normalize_relationship(relationship, v.IsDental, v.Is5010);
     std::string group_number = run.field(rt::DA0, 41);
@@ -152,29 +127,12 @@ void build_payer_code_list(ProfRun& run) {
 }
 
 const emc::CodeListEntry* find_payer_code(const ProfRun& run, const std::string& qualifier) {
-    const auto& list = run.other_subscriber.codes;
-    for (int i = emc::find_code(list, qualifier, "", 0); i >= 0; i = emc::find_code(list, qualifier, "", i + 1)) {
-        const auto& entry = list[static_cast<std::size_t>(i)];
-        if (!entry.value.empty()) return &entry;
-    }
-    return nullptr;
+    return emc::find_filled_code(run.other_subscriber.codes, qualifier);
 }
 
 void NM1_2330A(ProfRun& run) {
-    const auto& v = run.version;
-    bool person = !run.field(rt::DA0, 37).empty() || !run.field(rt::DA0, 38).empty() ||
-                  !run.field(rt::DA0, 39).empty();
-    if (v.Is5010 && run.field(rt::DA0, 17) != "20") person = true;
-
+    add_subscriber_name(run);
     auto& seg = run.seg;
-    seg.add("NM1");
-    seg.add("IL");
-    seg.add(person ? "1" : "2");
-    add_cut_and_trim(seg, run.field(rt::DA0, 36), width(run, 35, 60));
-    add_cut_and_trim(seg, run.field(rt::DA0, 37), width(run, 25, 35));
-    seg.addf("%.25s", run.field(rt::DA0, 38).c_str());
-    seg.add("");
-    seg.addf("%.10s", run.field(rt::DA0, 39).c_str());
     seg.add("MI");
     seg.addf("%.80s", run.field(rt::DA0, 44).c_str());
     seg.emit_segment(1, 0);
@@ -183,60 +141,32 @@ void NM1_2330A(ProfRun& run) {
 void N3_2330A(ProfRun& run) {
     std::string line1 = run.field(rt::DA2, 21);
     if (line1.empty()) return;
-    auto& seg = run.seg;
-    seg.add("N3");
-    seg.addf("%.55s", line1.c_str());
-    seg.addf("%.55s", run.field(rt::DA2, 22).c_str());
-    seg.emit_segment(1, 4);
+    write_N3(run, line1, run.field(rt::DA2, 22));
 }
 
 void N4_2330A(ProfRun& run) {
     std::string city = run.field(rt::DA2, 23);
     if (city.empty()) return;
-    auto& seg = run.seg;
-    seg.add("N4");
-    seg.addf("%.30s", city.c_str());
-    seg.addf("%.2s", run.field(rt::DA2, 7).c_str());
-    seg.addf("%.11s", postal_code_rule(run.field(rt::DA2, 8)).c_str());
-    seg.addf("%.3s", run.field(rt::DA2, 20).c_str());
-    seg.emit_segment(1, 4);
+    write_N4(run, city, run.field(rt::DA2, 7), run.field(rt::DA2, 8), run.field(rt::DA2, 20));
 }
 
 void NM1_2330B(ProfRun& run) {
-    std::string payer_id = run.field(rt::DA0, 33);
-    if (payer_id.empty()) payer_id = run.field(rt::DA0, 7);
-    auto& seg = run.seg;
-    seg.add("NM1");
-    seg.add("PR");
-    seg.add("2");
-    add_cut_and_trim(seg, without_delimiter_marks(run.field(rt::DA0, 40)), width(run, 35, 60));
-    for (int element = 4; element <= 7; ++element) seg.add("");
-    seg.add("PI");
-    seg.addf("%.80s", payer_id.c_str());
-    seg.emit_segment(1, 0);
+    write_payer_NM1(run);
 }
 
 void N3_2330B(ProfRun& run) {
     if (!run.Is5010()) return;
     std::string line1 = run.field(rt::DA1, 40);
     if (line1.empty()) return;
-    auto& seg = run.seg;
-    seg.add("N3");
-    seg.addf("%.55s", line1.c_str());
-    seg.addf("%.55s", run.field(rt::DA1, 41).c_str());
-    seg.emit_segment(1, 4);
+    write_N3(run, line1, run.field(rt::DA1, 41));
 }
 
 void N4_2330B(ProfRun& run) {
     if (!run.Is5010()) return;
     std::string city = run.field(rt::DA1, 42);
     if (city.empty()) return;
-    auto& seg = run.seg;
-    seg.add("N4");
-    seg.addf("%.30s", city.c_str());
-    seg.addf("%.2s", run.field(rt::DA1, 7).c_str());
-    seg.addf("%.11s", postal_code_rule(run.field(rt::DA1, 8)).c_str());
-    seg.emit_segment(1, 4);
+    // No country here: the empty N404 is a trailing element and is dropped.
+    write_N4(run, city, run.field(rt::DA1, 7), run.field(rt::DA1, 8), "");
 }
 
 void NM1_2330C(ProfRun& run) {

@@ -10,6 +10,7 @@
 #include "prof/line_adjudication.h"
 #include "prof/line_drug_providers.h"
 #include "prof/run_context.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
@@ -17,10 +18,6 @@ namespace {
 
 namespace rt = emc::rt;
 using emc::implied_decimal;
-
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
 
 bool in_list(std::string_view value, std::initializer_list<std::string_view> list) {
     return std::find(list.begin(), list.end(), value) != list.end();

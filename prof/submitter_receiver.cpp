@@ -2,6 +2,7 @@
 
 #include "emc/conversions.h"
 #include "prof/run_context.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
@@ -11,12 +12,6 @@ namespace rt = emc::rt;
 
 // Width of a name element: 35 characters in 004010, 60 in 005010.
 int name_width(const ProfRun& run) { return run.Is5010() ? 60 : 35; }
-
-// Appends a value in the form cut-and-trim n.
-void add_cut_and_trim(ProfRun& run, const std::string& value, int n) {
-    std::string text = emc::cut_and_trim(value, static_cast<std::size_t>(n));
-    run.seg.addf("%.*s", n, text.c_str());
-}
 
 // The communication number pairs of the current AA1 record, in order; a pair
 // whose number is empty leaves no gap.

@@ -5,6 +5,7 @@
 
 #include "emc/conversions.h"
 #include "prof/run_context.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
@@ -12,31 +13,8 @@ namespace {
 
 namespace rt = emc::rt;
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-char first_char(const std::string& text) { return text.empty() ? '\0' : text[0]; }
-
 // The patient is the subscriber (relationship "18").
 bool patient_is_subscriber(const ProfRun& run) { return starts_with(run.SubscriberRelationship, "18"); }
-
-std::size_t width(const ProfRun& run, std::size_t width4010, std::size_t width5010) {
-    return run.Is5010() ? width5010 : width4010;
-}
-
-// Appends a field in the cut-and-trim form: cut to n, trimmed, precision n.
-void add_cut_and_trim(x12out::SegmentWriter& seg, const std::string& value, std::size_t n) {
-    seg.addf("%.*s", static_cast<int>(n), emc::cut_and_trim(value, n).c_str());
-}
-
-// Every "~" and every vertical bar in a name or group text becomes a blank.
-std::string without_delimiter_marks(std::string text) {
-    for (char& c : text) {
-        if (c == '~' || c == '|') c = ' ';
-    }
-    return text;
-}
 
 // REF through the claim REF writer from the first entry with the qualifier.
 bool reference_from_code_list(ProfRun& run, const char* qualifier, const char* written_as) {
@@ -98,28 +76,6 @@ void add_patient_condition(ProfRun& run) {
     seg.add(first_char(run.field(rt::CA0, 42)) == 'Y' ? "Y" : "");
 }
 
-// N3: two address lines "%.55s"; dropped when both are empty.
-void write_N3(ProfRun& run, const std::string& line1, const std::string& line2) {
-    auto& seg = run.seg;
-    seg.add("N3");
-    seg.addf("%.55s", line1.c_str());
-    seg.addf("%.55s", line2.c_str());
-    seg.emit_segment(1, 4);
-}
-
-// N4: city "%.30s", state "%.2s", postal code after the postal-code rule
-// "%.11s", country "%.3s"; dropped when all are empty.
-void write_N4(ProfRun& run, const std::string& city, const std::string& state, const std::string& postal,
-              const std::string& country) {
-    auto& seg = run.seg;
-    seg.add("N4");
-    seg.addf("%.30s", city.c_str());
-    seg.addf("%.2s", state.c_str());
-    seg.addf("%.11s", postal_code_rule(postal).c_str());
-    seg.addf("%.3s", country.c_str());
-    seg.emit_segment(1, 4);
-}
-
 }  // namespace
 
 void HL_2000B(ProfRun& run) {
@@ -160,16 +116,7 @@ void HL_2000B(ProfRun& run) {
 void SBR_2000B(ProfRun& run) {
     const auto& v = run.version;
     auto& seg = run.seg;
-    std::string sequence = run.field(rt::DA0, 2);
-    std::string responsibility = sequence;
-    if (sequence.size() >= 2) {
-        switch (sequence[1]) {
-            case '1': case 'A': responsibility = "P"; break;
-            case '2': case 'B': responsibility = "S"; break;
-            case '3': case 'C': responsibility = "T"; break;
-            default: break;
-        }
-    }
+    std::string responsibility = payer_responsibility(run.field(rt::DA0, 2));
     std::string group_number = run.field(rt::DA0, 41);
     std::string group_name = run.field(rt::DA0, 43);
     if (group_name.empty() && group_number.empty()) group_name = run.field(rt::DA0, 42);
@@ -206,19 +153,7 @@ void PAT_2000B(ProfRun& run) {
 void NM1_2010BA(ProfRun& run) {
     const auto& v = run.version;
     auto& seg = run.seg;
-    std::string relationship = run.field(rt::DA0, 17);
-    bool person = !run.field(rt::DA0, 37).empty() || !run.field(rt::DA0, 38).empty() ||
-                  !run.field(rt::DA0, 39).empty();
-    if (v.Is5010 && relationship != "20") person = true;
-
-    seg.add("NM1");
-    seg.add("IL");
-    seg.add(person ? "1" : "2");
-    add_cut_and_trim(seg, run.field(rt::DA0, 36), width(run, 35, 60));
-    add_cut_and_trim(seg, run.field(rt::DA0, 37), width(run, 25, 35));
-    seg.addf("%.25s", run.field(rt::DA0, 38).c_str());
-    seg.add("");
-    seg.addf("%.10s", run.field(rt::DA0, 39).c_str());
+    bool person = add_subscriber_name(run);
     if (person || !v.Is5010 || v.Is5010Base || (v.Is5010A1 && v.IsDental)) {
         seg.add("MI");
         seg.addf("%.80s", run.field(rt::DA0, 44).c_str());
@@ -272,32 +207,22 @@ void PER_2010BA(ProfRun& run, int form) {
     std::string telephone = subscriber ? run.field(rt::DA2, 9) : run.field(rt::CA0, 16);
     std::string extension = subscriber ? run.field(rt::DA2, 25) : "";
     if (telephone.empty() || zeros_only(telephone)) return;
-    std::size_t n = width(run, 80, 256);
+    int n = version_width(run, 80, 256);
     auto& seg = run.seg;
     seg.add("PER");
     seg.add("IC");
     seg.addf("%.60s", name.c_str());
     seg.add("TE");
-    add_cut_and_trim(seg, telephone, n);
+    add_cut_and_trim(run, telephone, n);
     if (!extension.empty()) {
         seg.add("EX");
-        add_cut_and_trim(seg, extension, n);
+        add_cut_and_trim(run, extension, n);
     }
     seg.emit_segment(1, 8);
 }
 
 void NM1_2010BB(ProfRun& run) {
-    std::string payer_id = run.field(rt::DA0, 33);
-    if (payer_id.empty()) payer_id = run.field(rt::DA0, 7);
-    auto& seg = run.seg;
-    seg.add("NM1");
-    seg.add("PR");
-    seg.add("2");
-    add_cut_and_trim(seg, without_delimiter_marks(run.field(rt::DA0, 40)), width(run, 35, 60));
-    for (int element = 4; element <= 7; ++element) seg.add("");
-    seg.add("PI");
-    seg.addf("%.80s", payer_id.c_str());
-    seg.emit_segment(1, 0);
+    write_payer_NM1(run);
 }
 
 void N3_2010BB(ProfRun& run) {
@@ -326,7 +251,7 @@ void REF_2010BB(ProfRun& run) {
 
     // 005010: the billing provider's "G2" and "LU" identifiers, at most two.
     const auto& secondary = run.billing.billing_slot.secondary;
-    std::size_t n = width(run, 30, 50);
+    int n = version_width(run, 30, 50);
     auto& seg = run.seg;
     int written = 0;
     for (std::size_t i = 0; i < secondary.size(); ++i) {
@@ -335,7 +260,7 @@ void REF_2010BB(ProfRun& run) {
         if (id.qualifier != "G2" && id.qualifier != "LU") continue;
         seg.add("REF");
         seg.add(id.qualifier);
-        add_cut_and_trim(seg, id.identifier, n);
+        add_cut_and_trim(run, id.identifier, n);
         if (!seg.emit_segment(1, 0)) continue;
         ++written;
         if (written >= 2 || (v.IsDental && i > 0)) break;
@@ -352,9 +277,9 @@ bool NM1_2010BC(ProfRun& run) {
     seg.add("NM1");
     seg.add("QD");
     seg.add(person ? "1" : "2");
-    add_cut_and_trim(seg, name, width(run, 35, 60));
+    add_cut_and_trim(run, name, version_width(run, 35, 60));
     if (person) {
-        add_cut_and_trim(seg, first_name, width(run, 25, 35));
+        add_cut_and_trim(run, first_name, version_width(run, 25, 35));
         seg.addf("%.25s", run.field(rt::CB0, 6).c_str());
     }
     seg.emit_segment(1, 0);
@@ -409,8 +334,8 @@ void NM1_2010CA(ProfRun& run) {
     seg.add("NM1");
     seg.add("QC");
     seg.add("1");
-    add_cut_and_trim(seg, run.field(rt::CA0, 65), width(run, 35, 60));
-    add_cut_and_trim(seg, run.field(rt::CA0, 66), width(run, 25, 35));
+    add_cut_and_trim(run, run.field(rt::CA0, 65), version_width(run, 35, 60));
+    add_cut_and_trim(run, run.field(rt::CA0, 66), version_width(run, 25, 35));
     seg.addf("%.25s", run.field(rt::CA0, 67).c_str());
     seg.add("");
     seg.addf("%.10s", run.field(rt::CA0, 68).c_str());
@@ -448,12 +373,7 @@ void build_claim_code_list(ProfRun& run) {
 }
 
 const emc::CodeListEntry* find_claim_code(const ProfRun& run, std::string_view qualifier) {
-    const auto& list = run.subscriber.ClaimCodeList;
-    for (int i = emc::find_code(list, qualifier, "", 0); i >= 0; i = emc::find_code(list, qualifier, "", i + 1)) {
-        const auto& entry = list[static_cast<std::size_t>(i)];
-        if (!entry.value.empty()) return &entry;
-    }
-    return nullptr;
+    return emc::find_filled_code(run.subscriber.ClaimCodeList, qualifier);
 }
 
 bool write_patient_identifier_reference(ProfRun& run) {

@@ -1,0 +1,56 @@
+// Pieces the professional and dental loop writers share: the widths that
+// differ between 004010 and 005010, the cut-and-trim element form, the
+// person-or-organisation name of an NM1, and the N3/N4 address segments.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace prof {
+
+struct ProfRun;
+
+bool starts_with(std::string_view text, std::string_view prefix);
+
+// The first character of a text, '\0' when it is empty.
+char first_char(const std::string& text);
+
+// Width a / b: a in 004010, b in 005010.
+int version_width(const ProfRun& run, int w4010, int w5010);
+
+// Appends a field in the cut-and-trim form: cut to n, trimmed, precision n.
+void add_cut_and_trim(ProfRun& run, const std::string& value, int n);
+
+// Every "~" and every vertical bar in a name or group text becomes a blank.
+std::string without_delimiter_marks(std::string text);
+
+// NM102 to NM107. A person: "1", last name and first name (cut-and-trim
+// 35 / 60 and 25 / 35), middle name "%.25s", an empty prefix and the suffix
+// "%.10s". An organisation: "2", the name in `last` (cut-and-trim 35 / 60)
+// and four empty elements.
+void add_entity_name(ProfRun& run, bool person, const std::string& last, const std::string& first,
+                     const std::string& middle, const std::string& suffix);
+
+// SBR01 from a payer sequence (DA0-2): its second character "1"/"A" is
+// "P", "2"/"B" "S", "3"/"C" "T"; any other sequence stands as it is.
+std::string payer_responsibility(const std::string& sequence);
+
+// "NM1", "IL" and NM102 to NM107 of the subscriber of the current DA0. A
+// person when a first or middle name or a suffix is there, and in 005010
+// whenever the subscriber is not the insured ("20"). Returns whether a person.
+bool add_subscriber_name(ProfRun& run);
+
+// The payer NM1 of the current DA0: "NM1*PR*2", the payer name without
+// delimiter marks (cut-and-trim 35 / 60) and the payer identifier "PI"
+// "%.80s" (DA0-33, failing that DA0-7).
+void write_payer_NM1(ProfRun& run);
+
+// N3: two address lines "%.55s"; dropped when both are empty.
+void write_N3(ProfRun& run, const std::string& line1, const std::string& line2);
+
+// N4: city "%.30s", state "%.2s", postal code after the postal-code rule
+// "%.11s", country "%.3s"; dropped when all are empty.
+void write_N4(ProfRun& run, const std::string& city, const std::string& state, const std::string& postal,
+              const std::string& country);
+
+}  // namespace prof
