@@ -9,6 +9,7 @@
 #include "prof/billing_provider.h"
 #include "prof/claim_information.h"
 #include "prof/run_context.h"
+#include "prof/service_line.h"
 
 namespace prof {
 
@@ -237,19 +238,7 @@ void SV3_2400(ProfRun& run) {
     if (procedure.empty()) procedure = run.field(rt::FA0, 9);
     std::string composite;
     if (!procedure.empty()) {
-        composite = std::string("AD") + c + procedure;
-        int modifiers = 0;
-        for (int f : {10, 11, 12, 36}) {
-            std::string modifier = run.field(rt::FA0, f);
-            if (modifier.empty()) break;
-            composite += c + modifier;
-            ++modifiers;
-        }
-        std::string description = run.field(rt::FB0, 68);
-        if (is5010 && !description.empty()) {
-            composite.append(static_cast<std::size_t>(4 - modifiers), c);
-            composite += c + x12out::strprintf("%.80s", description.c_str());
-        }
+        composite = procedure_composite(run, "AD", procedure);
     }
 
     std::string cavities;

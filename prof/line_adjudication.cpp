@@ -6,6 +6,7 @@
 #include "emc/conversions.h"
 #include "prof/claim_information.h"
 #include "prof/run_context.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
@@ -16,11 +17,6 @@ using emc::cut_to;
 using emc::implied_decimal;
 
 // ---- Loop 2430 ------------------------------------------------------------
-
-// The adjustment group codes, in the order their CAS segments are written.
-constexpr std::string_view kGroupCodes[] = {"CO", "CR", "OA", "PI", "PR"};
-// Reason/amount/quantity triplets one CAS segment holds.
-constexpr int kTripletsPerCas = 6;
 
 // SVD03: qualifier, code, the modifiers up to the first empty one, and the
 // description only after all four modifiers.
@@ -52,32 +48,6 @@ void write_svd(ProfRun& run, const AdjudicationEntry& entry) {
     seg.add(entry.paid_units);                     // SVD05
     seg.add(entry.line_number_reference);          // SVD06
     seg.emit_segment(1, 0);
-}
-
-// The payer's adjustments by group code; a group code with six triplets and
-// more continues in a further CAS with the same code.
-void write_cas(ProfRun& run, const emc::AdjustmentTable& adjustments) {
-    auto& seg = run.seg;
-    for (std::string_view group : kGroupCodes) {
-        seg.add("CAS");
-        seg.add(group);
-        int triplets = 0;
-        for (int i = emc::find_adjustment(adjustments, group, 0); i >= 0;
-             i = emc::find_adjustment(adjustments, group, i + 1)) {
-            const emc::AdjustmentEntry& a = adjustments[static_cast<std::size_t>(i)];
-            seg.add(a.reason_code);
-            seg.add(a.amount);
-            seg.add(a.quantity == "0" ? std::string() : a.quantity);
-            if (++triplets == kTripletsPerCas) {
-                seg.emit_segment(1, 0);
-                seg.add("CAS");
-                seg.add(group);
-                triplets = 0;
-            }
-        }
-        // "CAS", separator and group code alone: nothing to write.
-        seg.emit_segment(1, 7);
-    }
 }
 
 // ---- Loop 2440 ------------------------------------------------------------
@@ -329,7 +299,7 @@ void SVD_2430(ProfRun& run) {
     for (const AdjudicationEntry& entry : list) {
         if (entry.payer_identifier.empty()) break;
         write_svd(run, entry);
-        write_cas(run, emc::build_line_adjustment_table(run.emc, entry.key));
+        write_adjustment_cas(run, emc::build_line_adjustment_table(run.emc, entry.key));
         DTP_2300(run, "573", "D8", entry.adjudication_date);
         if (run.Is5010()) AMT_2300(run, "EAF", entry.remaining_amount);
     }

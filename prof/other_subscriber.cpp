@@ -51,29 +51,7 @@ void SBR_2320(ProfRun& run) {
 }
 
 void CAS_2320(ProfRun& run) {
-    const emc::AdjustmentTable adjustments = emc::build_adjustment_table(run.emc);
-    auto& seg = run.seg;
-    for (const char* group : {"CO", "CR", "OA", "PI", "PR"}) {
-        seg.add("CAS");
-        seg.add(group);
-        int triplets = 0;
-        for (int i = emc::find_adjustment(adjustments, group, 0); i >= 0;
-             i = emc::find_adjustment(adjustments, group, i + 1)) {
-            const emc::AdjustmentEntry& entry = adjustments[static_cast<std::size_t>(i)];
-            seg.add(entry.reason_code);
-            seg.add(entry.amount);
-            seg.add(entry.quantity == "0" ? std::string() : entry.quantity);
-            if (++triplets == 6) {
-                // A CAS holds six adjustments; the group goes on in a new one.
-                seg.emit_segment(1, 0);
-                triplets = 0;
-                seg.add("CAS");
-                seg.add(group);
-            }
-        }
-        // "CAS*xx" alone is not written.
-        seg.emit_segment(1, 7);
-    }
+    write_adjustment_cas(run, emc::build_adjustment_table(run.emc));
 }
 
 void build_payer_amount_table(ProfRun& run) {

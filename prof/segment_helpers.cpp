@@ -90,6 +90,31 @@ void write_payer_NM1(ProfRun& run) {
     seg.emit_segment(1, 0);
 }
 
+void write_adjustment_cas(ProfRun& run, const emc::AdjustmentTable& adjustments) {
+    constexpr int kTripletsPerCas = 6;
+    auto& seg = run.seg;
+    for (std::string_view group : {"CO", "CR", "OA", "PI", "PR"}) {
+        seg.add("CAS");
+        seg.add(group);
+        int triplets = 0;
+        for (int i = emc::find_adjustment(adjustments, group, 0); i >= 0;
+             i = emc::find_adjustment(adjustments, group, i + 1)) {
+            const emc::AdjustmentEntry& entry = adjustments[static_cast<std::size_t>(i)];
+            seg.add(entry.reason_code);
+            seg.add(entry.amount);
+            seg.add(entry.quantity == "0" ? std::string() : entry.quantity);
+            if (++triplets == kTripletsPerCas) {
+                seg.emit_segment(1, 0);
+                seg.add("CAS");
+                seg.add(group);
+                triplets = 0;
+            }
+        }
+        // "CAS", separator and group code alone: nothing to write.
+        seg.emit_segment(1, 7);
+    }
+}
+
 void write_N3(ProfRun& run, const std::string& line1, const std::string& line2) {
     auto& seg = run.seg;
     seg.add("N3");

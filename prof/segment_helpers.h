@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "emc/code_lists.h"
+
 namespace prof {
 
 struct ProfRun;
@@ -44,6 +46,12 @@ bool add_subscriber_name(ProfRun& run);
 // delimiter marks (cut-and-trim 35 / 60) and the payer identifier "PI"
 // "%.80s" (DA0-33, failing that DA0-7).
 void write_payer_NM1(ProfRun& run);
+
+// The CAS segments of an adjustment table, by group code in the order CO,
+// CR, OA, PI, PR: reason, amount and quantity (empty for "0") triplets, six
+// to a CAS, a group with more going on in a further CAS with the same code.
+// A group code alone is not written.
+void write_adjustment_cas(ProfRun& run, const emc::AdjustmentTable& adjustments);
 
 // N3: two address lines "%.55s"; dropped when both are empty.
 void write_N3(ProfRun& run, const std::string& line1, const std::string& line2);

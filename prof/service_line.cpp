@@ -112,6 +112,24 @@ void LX_2400(ProfRun& run, int line_number) {
     seg.emit_segment(1, 2);
 }
 
+std::string procedure_composite(ProfRun& run, const std::string& qualifier, const std::string& procedure) {
+    const char c = component(run);
+    std::string composite = qualifier + c + procedure;
+    int modifiers = 0;
+    for (int f : {10, 11, 12, 36}) {
+        std::string modifier = run.field(rt::FA0, f);
+        if (modifier.empty()) break;
+        composite += c + modifier;
+        ++modifiers;
+    }
+    std::string description = run.field(rt::FB0, 68);
+    if (run.Is5010() && !description.empty()) {
+        composite.append(static_cast<std::size_t>(4 - modifiers), c);
+        composite += c + x12out::strprintf("%.80s", description.c_str());
+    }
+    return composite;
+}
+
 void SV1_2400(ProfRun& run) {
     const bool is5010 = run.Is5010();
     const char c = component(run);
@@ -126,19 +144,7 @@ void SV1_2400(ProfRun& run) {
         std::string qualifier = run.field(rt::FA0, 79);
         if (qualifier.empty()) qualifier = "HC";
         if (is5010 && qualifier == "ZZ") qualifier = "ER";
-        composite = qualifier + c + procedure;
-        int modifiers = 0;
-        for (int f : {10, 11, 12, 36}) {
-            std::string modifier = run.field(rt::FA0, f);
-            if (modifier.empty()) break;
-            composite += c + modifier;
-            ++modifiers;
-        }
-        std::string description = run.field(rt::FB0, 68);
-        if (is5010 && !description.empty()) {
-            composite.append(static_cast<std::size_t>(4 - modifiers), c);
-            composite += c + x12out::strprintf("%.80s", description.c_str());
-        }
+        composite = procedure_composite(run, qualifier, procedure);
     }
 
     seg.add("SV1");

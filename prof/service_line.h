@@ -36,6 +36,11 @@ void service_line_body(ProfRun& run, int line_number);
 // The segment writers of the line, in the order the body calls them. Each
 // reads the current FA0 and the records that belong to it.
 void LX_2400(ProfRun& run, int line_number);
+
+// SV101 / SV301: qualifier and procedure code, the modifiers of the current
+// FA0 up to the first empty one and, in 005010, the description (FB0-68,
+// "%.80s") after the fourth modifier position.
+std::string procedure_composite(ProfRun& run, const std::string& qualifier, const std::string& procedure);
 void SV1_2400(ProfRun& run);
 void SV5_2400(ProfRun& run);
 void PWK_2400(ProfRun& run);
