@@ -38,22 +38,13 @@ std::string loop_2300(const std::string& x12, const std::set<std::string>& ids) 
 
 const std::set<std::string> kDatesAmountsReferences = {"DTP", "AMT", "REF"};
 
-struct Case {
-    const char* name;     // tests/prof/data/<name>.txt and <name>.837
-    const char* version;  // AA0-50
-    bool dental;
-};
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = proftest::DataCase;
 
 class ClaimDatesReferences : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ClaimDatesReferences, WritesTheClaimSegmentsInOrder) {
-    const Case& c = GetParam();
-    auto result = convert_description(description(c.version, c.dental, test_data(std::string(c.name) + ".txt")));
-    ASSERT_EQ(result.exit_code, 0) << result.error_message;
-    EXPECT_EQ(structure_problems(result.output), "");
-    EXPECT_EQ(loop_2300(result.output, kDatesAmountsReferences), test_data(std::string(c.name) + ".837"))
-        << segments_per_line(result.output);
+    proftest::expect_data_case(GetParam(), "dates_header.txt",
+                               [](const std::string& x12) { return loop_2300(x12, kDatesAmountsReferences); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClaimDatesReferences,
@@ -62,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClaimDatesReferences,
                                            Case{"dates_5010_limits", "005010", false},
                                            Case{"dates_4010_dental", "004010", true},
                                            Case{"dates_5010_dental", "005010", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         proftest::DataCaseName());
 
 // The values the service lines compare against, as the claim level left them
 // after converting the first claim of a case.
@@ -116,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         Values{"dates_4010_dental", "004010", true,
                {"", "20261120", "", "20261115", "20261201-20261203", "", "", ""}},
         Values{"dates_5010_dental", "005010", true, {"", "", "", "", "20261201", "", "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    proftest::DataCaseName());
 
 }  // namespace
 

@@ -12,9 +12,7 @@
 namespace {
 
 using proftest::convert_description;
-using proftest::segments_per_line;
 using proftest::structure_problems;
-using proftest::test_data;
 
 // The shared headers with the version and batch type filled in, then the claims.
 std::string description(const std::string& version, bool dental, const std::string& claims) {
@@ -52,27 +50,20 @@ std::string converted(const std::string& text) {
     return result.output;
 }
 
-struct Case {
-    const char* name;     // tests/prof/data/<name>.txt and <name>.837
-    const char* version;  // AA0-50
-    bool dental;
-};
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = proftest::DataCase;
 
 class ClaimCertificationsAndCodes : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ClaimCertificationsAndCodes, WritesTheClaimSegmentsInOrder) {
-    const Case& c = GetParam();
-    std::string x12 = converted(description(c.version, c.dental, test_data(std::string(c.name) + ".txt")));
-    EXPECT_EQ(segments(x12, kCertificationsAndCodes), test_data(std::string(c.name) + ".837"))
-        << segments_per_line(x12);
+    proftest::expect_data_case(GetParam(), "dates_header.txt",
+                               [](const std::string& x12) { return segments(x12, kCertificationsAndCodes); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClaimCertificationsAndCodes,
                          ::testing::Values(Case{"diag_4010_professional", "004010", false},
                                            Case{"diag_5010_professional", "005010", false},
                                            Case{"diag_5010_dental", "005010", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         proftest::DataCaseName());
 
 // CR106: a trailing ".0" goes, an empty distance is "0", leading zeros go
 // but one character stays.

@@ -18,16 +18,6 @@
 
 namespace {
 
-using proftest::convert_description;
-using proftest::segments_per_line;
-using proftest::structure_problems;
-using proftest::test_data;
-
-// The shared headers with the version and batch type filled in, then the claims.
-std::string description(const std::string& version, bool dental, const std::string& claims) {
-    return proftest::with_header("subscriber_header.txt", version, dental, claims);
-}
-
 // Every claim's CLM and the loop 2300 segments these writers own: PWK, CN1,
 // K3, NTE and DTP "330", one per line.
 std::string claim_information(const std::string& x12) {
@@ -38,22 +28,12 @@ std::string claim_information(const std::string& x12) {
     });
 }
 
-struct Case {
-    const char* name;     // tests/prof/data/<name>.txt and <name>.837
-    const char* version;  // AA0-50
-    bool dental;
-};
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = proftest::DataCase;
 
 class ClaimInformation : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ClaimInformation, WritesTheClaimSegments) {
-    const Case& c = GetParam();
-    auto result = convert_description(description(c.version, c.dental, test_data(std::string(c.name) + ".txt")));
-    ASSERT_EQ(result.exit_code, 0) << result.error_message;
-    EXPECT_EQ(structure_problems(result.output), "");
-    EXPECT_EQ(claim_information(result.output), test_data(std::string(c.name) + ".837"))
-        << segments_per_line(result.output);
+    proftest::expect_data_case(GetParam(), "subscriber_header.txt", claim_information);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClaimInformation,
@@ -61,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClaimInformation,
                                            Case{"claim_4010_professional", "004010", false},
                                            Case{"claim_4010_dental", "004010", true},
                                            Case{"claim_5010_dental", "005010", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         proftest::DataCaseName());
 
 // ---- The shared claim writers, called directly --------------------------
 

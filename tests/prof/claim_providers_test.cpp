@@ -12,10 +12,7 @@
 namespace {
 
 using proftest::segment_id;
-using proftest::segments_per_line;
 using proftest::split_segments;
-using proftest::structure_problems;
-using proftest::test_data;
 
 // Every claim as "CLM*<CLM01>" followed by its 2310 loops: the segments from
 // the first NM1 after CLM up to the claim's first 2320 (SBR), 2400 (LX) or
@@ -55,14 +52,9 @@ class ClaimProviderLoops : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ClaimProviderLoops, WritesThe2310LoopsOfEveryClaim) {
     const Case& c = GetParam();
-    std::string text = proftest::with_header("provider2310_header.txt", c.version, c.dental,
-                                             test_data(std::string("provider2310_") + c.description + ".txt"));
-    auto result = proftest::convert_description(text);
-    ASSERT_EQ(result.exit_code, 0) << result.error_message;
-    EXPECT_EQ(structure_problems(result.output), "") << segments_per_line(result.output);
-    EXPECT_EQ(loop_2310_segments(result.output),
-              test_data(std::string("provider2310_") + c.expected + ".837"))
-        << segments_per_line(result.output);
+    proftest::expect_converted_segments("provider2310_header.txt", c.version, c.dental,
+                                        std::string("provider2310_") + c.description + ".txt",
+                                        std::string("provider2310_") + c.expected + ".837", loop_2310_segments);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "emc/emc_spec.h"
 #include "emc/fatal_error.h"
 #include "emc/record_builder.h"
@@ -112,6 +114,21 @@ std::string strip_line_ends(const std::string& text) {
 
 std::string structure_problems(const std::string& x12) {
     return testsupport::format_problems(testsupport::check_x12_structure(x12));
+}
+
+void expect_converted_segments(const std::string& header_file, const std::string& version, bool dental,
+                               const std::string& claims_file, const std::string& expected_file,
+                               const std::function<std::string(const std::string& x12)>& select) {
+    Conversion result = convert_description(with_header(header_file, version, dental, test_data(claims_file)));
+    ASSERT_EQ(result.exit_code, 0) << result.error_message;
+    EXPECT_EQ(structure_problems(result.output), "") << segments_per_line(result.output);
+    EXPECT_EQ(select(result.output), test_data(expected_file)) << segments_per_line(result.output);
+}
+
+void expect_data_case(const DataCase& c, const std::string& header_file,
+                      const std::function<std::string(const std::string& x12)>& select) {
+    const std::string name = c.name;
+    expect_converted_segments(header_file, c.version, c.dental, name + ".txt", name + ".837", select);
 }
 
 }  // namespace proftest

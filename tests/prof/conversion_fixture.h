@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,5 +57,33 @@ std::string strip_line_ends(const std::string& text);
 // Structure problems of an interchange (empty when sound), via the checker of
 // tests/support.
 std::string structure_problems(const std::string& x12);
+
+// Converts tests/prof/data/<claims_file> behind the shared header
+// <header_file> (see with_header) and expects exit code 0, a sound structure
+// and select(output) equal to tests/prof/data/<expected_file>.
+void expect_converted_segments(const std::string& header_file, const std::string& version, bool dental,
+                               const std::string& claims_file, const std::string& expected_file,
+                               const std::function<std::string(const std::string& x12)>& select);
+
+// A case of a loop's end-to-end table: tests/prof/data/<name>.txt holds its
+// claims and <name>.837 the segments expected of them.
+struct DataCase {
+    const char* name;
+    const char* version;  // AA0-50
+    bool dental;
+};
+inline void PrintTo(const DataCase& c, std::ostream* os) { *os << c.name; }
+
+// The test name of a table case: its name.
+struct DataCaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return info.param.name;
+    }
+};
+
+// expect_converted_segments for a DataCase.
+void expect_data_case(const DataCase& c, const std::string& header_file,
+                      const std::function<std::string(const std::string& x12)>& select);
 
 }  // namespace proftest

@@ -41,12 +41,8 @@ class DentalClaims : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DentalClaims, WriteTheDentalSegmentsAndAssistantSurgeons) {
     const Case& c = GetParam();
-    auto result = proftest::convert_description(
-        proftest::with_header("dates_header.txt", c.version, true, proftest::test_data("dental_claims.txt")));
-    ASSERT_EQ(result.exit_code, 0) << result.error_message;
-    EXPECT_EQ(proftest::structure_problems(result.output), "");
-    EXPECT_EQ(dental_segments(result.output), proftest::test_data(c.expected))
-        << proftest::segments_per_line(result.output);
+    proftest::expect_converted_segments("dates_header.txt", c.version, true, "dental_claims.txt", c.expected,
+                                        dental_segments);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -28,24 +28,12 @@ std::string adjudication_and_form_segments(const std::string& x12) {
     return out;
 }
 
-struct Case {
-    const char* name;     // tests/prof/data/<name>.txt and <name>.837
-    const char* version;  // AA0-50
-    bool dental;
-};
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = proftest::DataCase;
 
 class LineAdjudicationAndForms : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LineAdjudicationAndForms, WritesLoops2430And2440OfEveryLine) {
-    const Case& c = GetParam();
-    const std::string name = c.name;
-    auto result = proftest::convert_description(
-        proftest::with_header("dates_header.txt", c.version, c.dental, proftest::test_data(name + ".txt")));
-    ASSERT_EQ(result.exit_code, 0) << result.error_message;
-    EXPECT_EQ(proftest::structure_problems(result.output), "");
-    EXPECT_EQ(adjudication_and_form_segments(result.output), proftest::test_data(name + ".837"))
-        << proftest::segments_per_line(result.output);
+    proftest::expect_data_case(GetParam(), "dates_header.txt", adjudication_and_form_segments);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "AD" as the dental default qualifier, the dental DTP/AMT lists, a
         // form on a dental line.
         Case{"line2430_5010_dental", "005010", true}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    proftest::DataCaseName());
 
 TEST(FormIdentifier, KeepsTheLettersAndDigitsOfTheFirstSixCharacters) {
     EXPECT_EQ(prof::normalize_form_identifier("01.02A"), "0102A");

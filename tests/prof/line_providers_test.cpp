@@ -11,10 +11,7 @@
 namespace {
 
 using proftest::segment_id;
-using proftest::segments_per_line;
 using proftest::split_segments;
-using proftest::structure_problems;
-using proftest::test_data;
 
 bool one_of(const std::string& id, std::initializer_list<const char*> ids) {
     for (const char* candidate : ids) {
@@ -64,13 +61,9 @@ class LineProviderLoops : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LineProviderLoops, WritesTheLoops2410And2420OfEveryLine) {
     const Case& c = GetParam();
-    std::string text = proftest::with_header("line2420_header.txt", c.version, c.dental,
-                                             test_data(std::string(c.description) + ".txt"));
-    proftest::Conversion result = proftest::convert_description(text);
-    ASSERT_EQ(result.exit_code, 0) << result.error_message;
-    EXPECT_EQ(structure_problems(result.output), "") << segments_per_line(result.output);
-    EXPECT_EQ(line_loop_segments(result.output), test_data(std::string(c.expected) + ".837"))
-        << segments_per_line(result.output);
+    proftest::expect_converted_segments("line2420_header.txt", c.version, c.dental,
+                                        std::string(c.description) + ".txt", std::string(c.expected) + ".837",
+                                        line_loop_segments);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,16 +15,6 @@
 
 namespace {
 
-using proftest::convert_description;
-using proftest::segments_per_line;
-using proftest::structure_problems;
-using proftest::test_data;
-
-// The shared headers with the version and batch type filled in, then the claims.
-std::string description(const std::string& version, bool dental, const std::string& claims) {
-    return proftest::with_header("subscriber_header.txt", version, dental, claims);
-}
-
 // Every claim's other-payer loops, one segment per line: from the first SBR
 // after the CLM (loop 2320) up to the LX of the first service line.
 std::string other_payer_loops(const std::string& x12) {
@@ -41,22 +31,12 @@ std::string other_payer_loops(const std::string& x12) {
     return out;
 }
 
-struct Case {
-    const char* name;     // tests/prof/data/<name>.txt and <name>.837
-    const char* version;  // AA0-50
-    bool dental;
-};
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = proftest::DataCase;
 
 class OtherSubscriber : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OtherSubscriber, WritesTheOtherPayerLoops) {
-    const Case& c = GetParam();
-    auto result = convert_description(description(c.version, c.dental, test_data(std::string(c.name) + ".txt")));
-    ASSERT_EQ(result.exit_code, 0) << result.error_message;
-    EXPECT_EQ(structure_problems(result.output), "");
-    EXPECT_EQ(other_payer_loops(result.output), test_data(std::string(c.name) + ".837"))
-        << segments_per_line(result.output);
+    proftest::expect_data_case(GetParam(), "subscriber_header.txt", other_payer_loops);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OtherSubscriber,
@@ -64,6 +44,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, OtherSubscriber,
                                            Case{"payer2320_5010_professional", "005010", false},
                                            Case{"payer2320_4010_dental", "004010", true},
                                            Case{"payer2320_5010_dental", "005010", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         proftest::DataCaseName());
 
 }  // namespace

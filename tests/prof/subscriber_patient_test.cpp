@@ -13,16 +13,6 @@
 
 namespace {
 
-using proftest::convert_description;
-using proftest::segments_per_line;
-using proftest::structure_problems;
-using proftest::test_data;
-
-// The shared headers with the version and batch type filled in, then the claims.
-std::string description(const std::string& version, bool dental, const std::string& claims) {
-    return proftest::with_header("subscriber_header.txt", version, dental, claims);
-}
-
 // Every claim's segments from the subscriber HL up to (not including) CLM,
 // one per line.
 std::string subscriber_and_patient_loops(const std::string& x12) {
@@ -41,22 +31,12 @@ std::string subscriber_and_patient_loops(const std::string& x12) {
     return out;
 }
 
-struct Case {
-    const char* name;     // tests/prof/data/<name>.txt and <name>.837
-    const char* version;  // AA0-50
-    bool dental;
-};
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = proftest::DataCase;
 
 class SubscriberPatient : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SubscriberPatient, WritesTheSubscriberPayerAndPatientLoops) {
-    const Case& c = GetParam();
-    auto result = convert_description(description(c.version, c.dental, test_data(std::string(c.name) + ".txt")));
-    ASSERT_EQ(result.exit_code, 0) << result.error_message;
-    EXPECT_EQ(structure_problems(result.output), "");
-    EXPECT_EQ(subscriber_and_patient_loops(result.output), test_data(std::string(c.name) + ".837"))
-        << segments_per_line(result.output);
+    proftest::expect_data_case(GetParam(), "subscriber_header.txt", subscriber_and_patient_loops);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SubscriberPatient,
@@ -66,6 +46,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SubscriberPatient,
                                            Case{"subscriber_4010_professional", "004010", false},
                                            Case{"subscriber_4010_dental", "004010", true},
                                            Case{"subscriber_5010_dental", "005010A1", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         proftest::DataCaseName());
 
 }  // namespace
