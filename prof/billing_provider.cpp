@@ -119,11 +119,12 @@ void REF_2010AA_5010(ProfRun& run) {
     auto field = [&](int n) { return run.field(rt::BA0, n); };
     write_tax_ref(run, slot, field(35), field(8));
 
-    // UPIN and licence number: the dedicated field, else a free pair that
-    // carries the qualifier.
+    // UPIN and licence number: the dedicated field, else the identifier of
+    // the first free pair whose qualifier says so (even an empty one: then
+    // there is none).
     auto from_pairs = [&](const char* qualifier) {
-        if (field(45) == qualifier && !field(44).empty()) return field(44);
-        if (field(47) == qualifier && !field(46).empty()) return field(46);
+        if (field(45) == qualifier) return field(44);
+        if (field(47) == qualifier) return field(46);
         return std::string();
     };
     std::string upin = field(10);

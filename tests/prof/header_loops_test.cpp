@@ -80,6 +80,42 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"header_5010_dental", "header_5010_dental_no_contact", {{"{SUBMITTER_CONTACT}", ""}}}),
     [](const auto& info) { return std::string(info.param.expected); });
 
+// 005010 UPIN and licence REFs of 2010AA: BA0-10 for the UPIN, else the
+// identifier of the first free pair (BA0-45/BA0-44, then BA0-47/BA0-46)
+// whose qualifier is "1G" or "0B" -- an empty one included, which then
+// writes nothing.
+TEST(HeaderLoops5010, UpinAndLicenceComeFromTheFirstPairWithTheirQualifier) {
+    struct Case {
+        const char* name;
+        const char* fields;  // BA0 fields 10 and 44 to 47
+        std::string refs;    // the REF segments of 2010AA
+    };
+    const Case cases[] = {
+        {"first 1G pair empty", "  45 = 1G\n  47 = 1G\n  46 = P46\n", "REF*EI*555666777~\n"},
+        {"first 0B pair empty, UPIN field", "  10 = U10\n  45 = 0B\n  47 = 0B\n  46 = L46\n",
+         "REF*EI*555666777~\nREF*1G*U10~\n"},
+        {"licence first, UPIN second", "  44 = L44\n  45 = 0B\n  46 = P46\n  47 = 1G\n",
+         "REF*EI*555666777~\nREF*1G*P46~\nREF*0B*L44~\n"},
+    };
+    const std::string pairs = "  44 = UPIN44\n  45 = 1G\n  46 = LIC46\n  47 = 0B\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = test_data("header_5010_org.txt");
+        std::size_t at = text.find(pairs);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, pairs.size(), c.fields);
+        auto result = convert_description(text + test_data("header_claim.txt"));
+        ASSERT_EQ(result.exit_code, 0) << result.error_message;
+        EXPECT_EQ(structure_problems(result.output), "");
+        std::string header = up_to_first_subscriber(result.output), refs;
+        for (std::size_t start = 0, end; (end = header.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            if (header.compare(start, 4, "REF*") == 0) refs += header.substr(start, end + 1 - start);
+        }
+        EXPECT_EQ(refs, c.refs);
+    }
+}
+
 // The billing and pay-to state that the later provider loops compare
 // against, after the first claim of a description has been converted in
 // process.
