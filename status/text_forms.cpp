@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <iconv.h>
+#include <langinfo.h>
 #include <limits>
 #include <locale.h>
 #include <monetary.h>
@@ -88,6 +90,36 @@ struct MoneyFormat::LocaleHandle {
 
 namespace {
 
+// The report is single-byte Windows-1252 text. strfmon writes in the codeset
+// of the monetary locale (UTF-8 on most hosts), where a currency symbol such
+// as the euro sign or a blank used as thousands separator takes several
+// bytes. This converts such text; characters without a Windows-1252 form are
+// transliterated. Empty when the conversion is not possible.
+std::optional<std::string> to_windows_1252(const std::string& text, locale_t locale) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return text;
+    }
+    const char* codeset = nl_langinfo_l(_NL_MONETARY_CODESET, locale);
+    if (codeset == nullptr || *codeset == '\0') return std::nullopt;
+    const std::string from(codeset);
+    if (from == "CP1252" || from == "WINDOWS-1252") return text;
+    const iconv_t converter = iconv_open("WINDOWS-1252//TRANSLIT", codeset);
+    if (converter == iconv_t(-1)) return std::nullopt;
+    std::string in = text;
+    std::string out(in.size() * 4 + 8, '\0');
+    char* in_pointer = in.data();
+    std::size_t in_left = in.size();
+    char* out_pointer = out.data();
+    std::size_t out_left = out.size();
+    const std::size_t converted = iconv(converter, &in_pointer, &in_left, &out_pointer, &out_left);
+    const bool ok = converted != std::size_t(-1) && in_left == 0 &&
+                    iconv(converter, nullptr, nullptr, &out_pointer, &out_left) != std::size_t(-1);
+    iconv_close(converter);
+    if (!ok) return std::nullopt;
+    out.resize(out.size() - out_left);
+    return out;
+}
+
 // A monetary locale, or null when the name is unknown to this machine or the
 // locale defines no monetary conventions (C, POSIX, C.UTF-8).
 locale_t open_monetary_locale(const std::string& name) {
@@ -129,7 +161,8 @@ std::string MoneyFormat::format_cents(std::int64_t cents) const {
         const ssize_t n = strfmon_l(buffer.data(), buffer.size(), locale_->locale, "%.2Ln", amount);
         if (n >= 0) {
             buffer.resize(std::size_t(n));
-            return buffer;
+            if (auto single_byte = to_windows_1252(buffer, locale_->locale)) return *single_byte;
+            break;
         }
         if (errno != E2BIG) break;
         buffer.assign(buffer.size() * 4, '\0');

@@ -17,7 +17,9 @@ namespace status {
 // Monetary conventions used by FormatMoney. They come from a monetary locale
 // (POSIX strfmon); a host without one (the C/POSIX locale, or a locale name
 // the machine does not have) gets the fixed US-dollar form "$1,234.56",
-// negative "-$1,234.56".
+// negative "-$1,234.56". Amounts come out as Windows-1252 text, the code page
+// of the report, whatever the locale's own codeset (the euro sign is 0x80);
+// a locale form that has no such text falls back to the fixed form.
 class MoneyFormat {
 public:
     // The host's regional setting: LC_ALL, LC_MONETARY or LANG of the
@@ -34,7 +36,8 @@ public:
     // True when the amounts follow a monetary locale, false for the fixed form.
     bool uses_locale() const { return locale_ != nullptr; }
 
-    // The amount `cents` / 100 in the currency form, with exactly two decimals.
+    // The amount `cents` / 100 in the currency form, with exactly two decimals,
+    // as Windows-1252 text.
     std::string format_cents(std::int64_t cents) const;
 
 private:

@@ -88,13 +88,22 @@ TEST(FormatMoneyTest, UsEnglishHost) {
     }
 }
 
-// The separators and the symbol are the locale's, not built in.
+// The separators and the symbol are the locale's, not built in; the text is
+// Windows-1252 like the rest of the report, so a UTF-8 locale's euro sign
+// becomes the single byte 0x80 and the field width counts it once.
 TEST(FormatMoneyTest, GermanHostUsesItsOwnConventions) {
     const MoneyFormat de("de_DE.UTF-8");
     if (!de.uses_locale()) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed on this machine";
     const std::string text = FormatMoney("", "1234.5", de);
     EXPECT_NE(text.find("1.234,50"), std::string::npos) << text;
-    EXPECT_NE(text.find("\xE2\x82\xAC"), std::string::npos) << text;  // euro sign
+    EXPECT_NE(text.find('\x80'), std::string::npos) << text;  // euro sign
+    EXPECT_EQ(text.find("\xE2\x82\xAC"), std::string::npos) << text;
+    for (const char c : text) EXPECT_NE(static_cast<unsigned char>(c) & 0xC0, 0xC0) << text;  // no UTF-8 lead byte
+
+    // Right-aligned in a field as wide as the raw amount, counted in characters.
+    const std::string bare = de.format_cents(123450);
+    const std::string raw = std::string(bare.size() + 2 - 6, '0') + "1234.5";
+    EXPECT_EQ(FormatMoney("Amt: ", raw, de), "Amt:   " + bare);
 }
 
 TEST(FormatDateTest, DatesAndRanges) {
