@@ -7,28 +7,18 @@
 #include <sstream>
 
 #include "emc/fatal_error.h"
+#include "tests/emc/fatal_capture.h"
 #include "tests/emc/record_builder.h"
 
 namespace {
 
 using namespace emc;
 using emctest::file_of;
+using emctest::read_failure;
 using emctest::prof;
 using emctest::raw;
 
 ClaimTable prof_table() { return ClaimTable(emctest::uniform_spec(Dialect::Professional)); }
-
-FatalError read_failure(ClaimTable& table, const std::string& text) {
-    std::istringstream in(text);
-    try {
-        while (table.read_EMC_claim(in) == 0) {
-        }
-    } catch (const FatalError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no FatalError thrown";
-    return FatalError(0, "");
-}
 
 TEST(ProfessionalReader, GroupsClaimsAndNumbersRecords) {
     const std::string text = file_of({

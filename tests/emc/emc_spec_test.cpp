@@ -3,22 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "emc/fatal_error.h"
+#include "tests/emc/fatal_capture.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
 using namespace emc;
-
-template <class F>
-FatalError fatal_of(F f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no FatalError thrown";
-    return FatalError(0, "");
-}
+using emctest::fatal_of;
 
 TEST(EmcSpecLoad, ProfessionalLinesGiveStartLengthAndType) {
     for (const char* eol : {"\r\n", "\n"}) {
