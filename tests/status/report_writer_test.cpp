@@ -165,6 +165,32 @@ TEST_F(ReportTest, PaymentLineOfBlanksIsNotWritten) {
         << report;
 }
 
+TEST_F(ReportTest, StatusHeadingOnlyWhenAValueIsGiven) {
+    // The first STC holds only its triplet: no heading, the triplet follows
+    // the empty line. The second brings a status date: heading and date.
+    const std::string body =
+        "HL*1**20*1~NM1*PR*2*ACME*****PI*1~HL*2*1*21*1~NM1*41*2*SUB*****46*2~HL*3*2*19*1~"
+        "NM1*1P*2*DOC*****XX*3~HL*4*3*22*0~NM1*IL*1*DOE*JOHN****MI*4~TRN*2*T1~"
+        "STC*F1:3~STC*F2:88*20240101~";
+    ASSERT_EQ(ReportOfText(statustest::File277("005010X212", body)), 0);
+    EXPECT_NE(report.find("  Trace #: T1\r\n"
+                          "\r\n"
+                          "Status Response #1:\r\n"
+                          "  Category:  F1 - Finalized/Payment-The claim/line has been paid.\r\n"
+                          "  Status:     3 - Claim has been adjudicated and is awaiting payment cycle.\r\n"
+                          "\r\n"
+                          "Status General:\r\n"
+                          "  Status Date: 01/01/2024\r\n"
+                          "\r\n"
+                          "Status Response #2:\r\n"
+                          "  Category:  F2 - Finalized/Denial-The claim/line has been denied.\r\n"
+                          "  Status:    88 - Entity not eligible for benefits for submitted dates\r\n"
+                          "                  of service.\r\n"
+                          "\r\n\r\nTotal Responses In This Transaction Set:  1\r\n"),
+              std::string::npos)
+        << report;
+}
+
 #ifdef STSREPT_BINARY
 // The program itself: code tables found through the DataDirectory setting.
 TEST(StsreptReportProgram, WritesTheReportOfASampleFile) {
