@@ -263,15 +263,7 @@ void SV3_2400(ProfRun& run) {
     seg.add(units);                                                             // SV306
     if (is5010) {
         for (int i = 0; i < 4; ++i) seg.add("");  // SV307 to SV310
-        std::string pointers = run.field(rt::FA0, 88);
-        std::string pointer_list;
-        for (std::size_t k = 0; k < 4 && pointers.size() > 2 * k; ++k) {
-            std::string pair = emc::trim_both(std::string_view(pointers).substr(2 * k, 2));
-            if (pair.empty()) break;
-            if (k > 0) pointer_list += c;
-            pointer_list += pair;
-        }
-        seg.add(pointer_list);  // SV311
+        seg.add(diagnosis_pointers(run));  // SV311
     }
     seg.emit_segment(1, 0);
 }

@@ -130,9 +130,21 @@ std::string procedure_composite(ProfRun& run, const std::string& qualifier, cons
     return composite;
 }
 
+std::string diagnosis_pointers(ProfRun& run) {
+    const char c = component(run);
+    std::string pointers = run.field(rt::FA0, 88);
+    std::string pointer_list;
+    for (std::size_t k = 0; k < 4 && pointers.size() > 2 * k; ++k) {
+        std::string pair = emc::trim_both(std::string_view(pointers).substr(2 * k, 2));
+        if (pair.empty()) break;
+        if (k > 0) pointer_list += c;
+        pointer_list += pair;
+    }
+    return pointer_list;
+}
+
 void SV1_2400(ProfRun& run) {
     const bool is5010 = run.Is5010();
-    const char c = component(run);
     auto& seg = run.seg;
 
     std::string procedure = run.field(rt::FA0, 78);
@@ -165,15 +177,7 @@ void SV1_2400(ProfRun& run) {
     seg.add(place != run.claim.claim_place_of_service ? place : std::string());  // SV105
     seg.add(run.field(rt::FA0, 8));                                           // SV106
 
-    std::string pointers = run.field(rt::FA0, 88);
-    std::string pointer_list;
-    for (std::size_t k = 0; k < 4 && pointers.size() > 2 * k; ++k) {
-        std::string pair = emc::trim_both(std::string_view(pointers).substr(2 * k, 2));
-        if (pair.empty()) break;
-        if (k > 0) pointer_list += c;
-        pointer_list += pair;
-    }
-    seg.add(pointer_list);                                                     // SV107
+    seg.add(diagnosis_pointers(run));                                          // SV107
     seg.add("");                                                               // SV108
     seg.add(starts_with(run.field(rt::FA0, 20), "Y") ? "Y" : "");               // SV109
     seg.add("");                                                               // SV110

@@ -41,6 +41,11 @@ void LX_2400(ProfRun& run, int line_number);
 // FA0 up to the first empty one and, in 005010, the description (FB0-68,
 // "%.80s") after the fourth modifier position.
 std::string procedure_composite(ProfRun& run, const std::string& qualifier, const std::string& procedure);
+
+// SV107 / SV311: the diagnosis pointers of the current FA0 (FA0-88, up to
+// four two-character pairs, trimmed, up to the first empty one) as a
+// composite.
+std::string diagnosis_pointers(ProfRun& run);
 void SV1_2400(ProfRun& run);
 void SV5_2400(ProfRun& run);
 void PWK_2400(ProfRun& run);
