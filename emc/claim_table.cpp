@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "emc/conversions.h"
 #include "emc/fatal_error.h"
 
 namespace emc {
@@ -39,17 +40,6 @@ bool range_differs(std::string_view a, std::string_view b, std::size_t offset, s
 std::size_t c_length(std::string_view s) {
     auto nul = s.find('\0');
     return nul == std::string_view::npos ? s.size() : nul;
-}
-
-// The decimal number at the start of a text, as a C integer conversion reads it.
-int leading_number(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    int value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) value = value * 10 + (s[i] - '0');
-    return negative ? -value : value;
 }
 
 }  // namespace
@@ -122,7 +112,7 @@ RecordType ClaimTable::identify(const std::string& line) const {
     if (line.empty()) throw FatalError(exit_code::kBlankRecordId, kBlankId);
     // A single character cannot name a two-digit type.
     if (line.size() < 2) return -1;
-    int number = leading_number(std::string_view(line).substr(0, 2));
+    int number = leading_int(std::string_view(line).substr(0, 2));
     if (number < 0 || number > 99) return -1;
     return inst_type_slot(number);
 }

@@ -87,6 +87,16 @@ std::string implied_decimal(std::string_view text, int decimals) {
     return negative ? "-" + result : result;
 }
 
+int leading_int(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    int value = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) value = value * 10 + (s[i] - '0');
+    return negative ? -value : value;
+}
+
 std::string nonzero_or_empty(std::string_view text) {
     for (char c : text)
         if (c != '0' && c != ' ' && c != '-') return std::string(text);

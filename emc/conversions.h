@@ -31,5 +31,8 @@ std::string implied_decimal(std::string_view text, int decimals);
 std::string nonzero_or_empty(std::string_view text);
 // "from-to", "from" or "" (institutional statement/occurrence spans).
 std::string date_range(std::string_view from, std::string_view to);
+// The decimal number at the start of a text as a C integer conversion reads
+// it: leading white space, an optional sign, then digits; 0 without digits.
+int leading_int(std::string_view text);
 
 }  // namespace emc

@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "emc/conversions.h"
 #include "emc/fatal_error.h"
 
 #ifndef CLAIMS_DATA_DIR
@@ -20,14 +21,7 @@ const FieldSpec kNoField{};
 // it: leading white space, an optional sign, then digits.
 int column_number(std::string_view line, std::size_t pos, std::size_t len) {
     if (pos >= line.size()) return 0;
-    std::string_view s = line.substr(pos, len);
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    int value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) value = value * 10 + (s[i] - '0');
-    return negative ? -value : value;
+    return leading_int(line.substr(pos, len));
 }
 
 // Text up to its first NUL, as printf's %s shows it.
