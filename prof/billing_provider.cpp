@@ -210,13 +210,9 @@ bool NM1_2010AA(ProfRun& run, int mode) {
     add_entity_name(run, person, name, first, run.field(rt::BA0, 60), run.field(rt::BA0, 61));
     // NPI; in 004010 failing that the tax identifier (social security number
     // when BA0-8 says so, else employer identification number).
-    std::string qualifier, identifier = run.field(rt::BA0, 49);
-    if (!identifier.empty()) {
-        qualifier = "XX";
-    } else if (!run.Is5010()) {
-        qualifier = starts_with(run.field(rt::BA0, 8), "S") ? "34" : "24";
-        identifier = run.field(rt::BA0, 35);
-    }
+    std::string qualifier, identifier;
+    choose_primary_identifier(run, run.field(rt::BA0, 49), run.field(rt::BA0, 8), run.field(rt::BA0, 35), qualifier,
+                              identifier);
     run.seg.add(qualifier);
     run.seg.addf("%.80s", identifier.c_str());
     if (!emit) return true;
@@ -342,13 +338,8 @@ bool NM1_2010AB(ProfRun& run, int mode) {
         bool person = !last.empty() && !first.empty();
         name = person ? last : organisation;
         add_entity_name(run, person, name, first, run.field(rt::BA1, 23), run.field(rt::BA1, 30));
-        identifier = run.field(rt::BA1, 35);
-        if (!identifier.empty()) {
-            qualifier = "XX";
-        } else {
-            qualifier = starts_with(run.field(rt::BA1, 25), "S") ? "34" : "24";
-            identifier = run.field(rt::BA1, 24);
-        }
+        choose_primary_identifier(run, run.field(rt::BA1, 35), run.field(rt::BA1, 25), run.field(rt::BA1, 24),
+                                  qualifier, identifier);
         run.seg.add(qualifier);
         run.seg.addf("%.80s", identifier.c_str());
         if (name.empty() || identifier.empty()) {

@@ -192,13 +192,9 @@ bool NM1_2310B(ProfRun& run) {
     add_entity_name(run, person, name, first, run.field(rt::FB1, 38), run.field(rt::FB1, 39));
     // NPI; in 004010 failing that the tax identifier (social security number
     // when FA0-70 says so, else employer identification number).
-    std::string qualifier, identifier = run.field(rt::FA0, 82);
-    if (!identifier.empty()) {
-        qualifier = "XX";
-    } else if (!run.Is5010()) {
-        qualifier = starts_with(run.field(rt::FA0, 70), "S") ? "34" : "24";
-        identifier = run.field(rt::FA0, 69);
-    }
+    std::string qualifier, identifier;
+    choose_primary_identifier(run, run.field(rt::FA0, 82), run.field(rt::FA0, 70), run.field(rt::FA0, 69), qualifier,
+                              identifier);
     run.seg.addf("%.2s", qualifier.c_str());
     run.seg.addf("%.80s", identifier.c_str());
 

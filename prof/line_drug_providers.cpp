@@ -242,14 +242,10 @@ bool NM1_2420A(ProfRun& run, bool emit) {
     }
     if (name.empty()) return false;
 
-    std::string identifier = run.field(rt::FA0, 82), qualifier;
-    if (!identifier.empty()) {
-        qualifier = "XX";
-    } else if (!is5010) {
-        identifier = run.field(rt::FA0, 69);
-        if (identifier.empty()) return false;
-        qualifier = starts_with(run.field(rt::FA0, 70), "S") ? "34" : "24";
-    }
+    std::string identifier, qualifier;
+    choose_primary_identifier(run, run.field(rt::FA0, 82), run.field(rt::FA0, 70), run.field(rt::FA0, 69), qualifier,
+                              identifier);
+    if (!is5010 && identifier.empty()) return false;
 
     const emc::ProviderSlot& claim_rendering = run.claim.claim_slots[kRenderingSlot];
     bool written = emc::cut_to(name, 60) != claim_rendering.name ||

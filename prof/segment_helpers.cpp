@@ -45,6 +45,18 @@ void add_entity_name(ProfRun& run, bool person, const std::string& last, const s
     }
 }
 
+void choose_primary_identifier(const ProfRun& run, const std::string& npi, const std::string& tax_kind,
+                               const std::string& tax_identifier, std::string& qualifier, std::string& identifier) {
+    qualifier.clear();
+    identifier = npi;
+    if (!identifier.empty()) {
+        qualifier = "XX";
+    } else if (!run.Is5010()) {
+        qualifier = starts_with(tax_kind, "S") ? "34" : "24";
+        identifier = tax_identifier;
+    }
+}
+
 std::string payer_responsibility(const std::string& sequence) {
     if (sequence.size() >= 2) {
         switch (sequence[1]) {

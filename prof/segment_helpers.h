@@ -53,6 +53,13 @@ void write_payer_NM1(ProfRun& run);
 // A group code alone is not written.
 void write_adjustment_cas(ProfRun& run, const emc::AdjustmentTable& adjustments);
 
+// NM108/NM109 of a provider: the NPI with "XX"; in 004010 failing that the
+// tax identifier with "34" (social security number) when the tax identifier
+// kind begins with "S", else "24" (employer identification number). In
+// 005010 without an NPI both stay empty.
+void choose_primary_identifier(const ProfRun& run, const std::string& npi, const std::string& tax_kind,
+                               const std::string& tax_identifier, std::string& qualifier, std::string& identifier);
+
 // N3: two address lines "%.55s"; dropped when both are empty.
 void write_N3(ProfRun& run, const std::string& line1, const std::string& line2);
 
