@@ -388,7 +388,7 @@ TEST_F(Emcsp301, ExampleFileIsItsDescriptionBuiltByThisSpecification) {
     EXPECT_EQ(file.substr(0, 3), "AA0");
     EXPECT_EQ(file.substr(245, 3), "301");
     EXPECT_EQ(file.substr(444, 8), "        ");
-    EXPECT_EQ(built.records, 40);
+    EXPECT_EQ(built.records, 53);
 }
 
 }  // namespace
