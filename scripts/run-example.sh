@@ -9,7 +9,8 @@ bash scripts/install-deps.sh
 # Installed under out/install: the programs in bin/, the record
 # specification files in share/emc-claims/ where the converters find them.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$PWD/out/install" >/dev/null
-cmake --build build -j"$(nproc)"
+echo "Building (log in build/example-build.log) ..."
+cmake --build build -j"$(nproc)" > build/example-build.log 2>&1 || { cat build/example-build.log; exit 1; }
 cmake --install build >/dev/null
 bin="$PWD/out/install/bin"
 out="$PWD/out/professional"
