@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "emc/provider_slot.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
@@ -16,18 +17,6 @@ struct ProfRun;
 // Mode argument of the NM1, N3 and N4 writers of 2010AA and 2010AB.
 inline constexpr int kBuildOnly = 0;  // leave the text in SegmentBuffer, store nothing
 inline constexpr int kEmit = 1;       // build, store what the writer stores, emit
-
-// An address as a provider loop wrote it (N3 and N4 values).
-struct ProviderAddress {
-    std::string line1;        // up to 55
-    std::string line2;        // up to 55
-    std::string city;         // up to 30
-    std::string state;        // up to 2
-    std::string postal_code;  // up to 15, after the postal code rule
-    std::string country;      // up to 3
-
-    void clear() { *this = ProviderAddress{}; }
-};
 
 // State these writers keep between calls within a run. Nothing clears it
 // between claims: a new billing provider level rewrites it.

@@ -86,33 +86,6 @@ void write_entry_refs(ProfRun& run, const ProviderEntry& entry, emc::ProviderSlo
     }
 }
 
-// N3 and N4 of an address; what they wrote is kept in `stored`.
-template <typename Address>
-void write_address_lines(ProfRun& run, const std::string& line1, const std::string& line2,
-                         Address& stored) {
-    stored.line1 = emc::cut_to(line1, 55);
-    stored.line2 = emc::cut_to(line2, 55);
-    run.seg.add("N3");
-    run.seg.addf("%.55s", stored.line1.c_str());
-    run.seg.addf("%.55s", stored.line2.c_str());
-    run.seg.emit_segment(1, 4);
-}
-
-template <typename Address>
-void write_city_state_zip(ProfRun& run, const std::string& city, const std::string& state,
-                          const std::string& postal_code, const std::string& country, Address& stored) {
-    stored.city = emc::cut_to(city, 30);
-    stored.state = emc::cut_to(state, 2);
-    stored.postal_code = emc::cut_to(postal_code_rule(postal_code), 11);
-    stored.country = emc::cut_to(country, 3);
-    run.seg.add("N4");
-    run.seg.addf("%.30s", stored.city.c_str());
-    run.seg.addf("%.2s", stored.state.c_str());
-    run.seg.addf("%.11s", stored.postal_code.c_str());
-    run.seg.addf("%.3s", stored.country.c_str());
-    run.seg.emit_segment(1, 4);
-}
-
 // The first GA0 of the claim whose field is not blank; 0 when none. No
 // cursor moves.
 int first_ga0_with(ProfRun& run, int field) {
@@ -329,13 +302,12 @@ bool NM1_2310D_C(ProfRun& run, ProviderEntry entry) {
 
 void N3_2310D_C(ProfRun& run, ProviderEntry entry) {
     if (!run.Is5010() && run.IsDental()) return;
-    write_address_lines(run, entry.address1, entry.address2, run.claim.claim_provider_address);
+    write_N3(run, entry.address1, entry.address2, &run.claim.claim_provider_address);
 }
 
 void N4_2310D_C(ProfRun& run, ProviderEntry entry) {
     if (!run.Is5010() && run.IsDental()) return;
-    write_city_state_zip(run, entry.city, entry.state, entry.postal_code, entry.country,
-                         run.claim.claim_provider_address);
+    write_N4(run, entry.city, entry.state, entry.postal_code, entry.country, &run.claim.claim_provider_address);
 }
 
 void REF_2310D_C(ProfRun& run, ProviderEntry entry) {
@@ -410,16 +382,15 @@ bool NM1_2310E_AMB(ProfRun& run) {
 void N3_2310E_AMB(ProfRun& run) {
     auto& pickup = run.claim_providers.pickup;
     if (run.IsDental() || pickup.record == 0) return;
-    write_address_lines(run, run.emc.field_at(pickup.record, 27), run.emc.field_at(pickup.record, 28),
-                        pickup);
+    write_N3(run, run.emc.field_at(pickup.record, 27), run.emc.field_at(pickup.record, 28), &pickup.address);
 }
 
 void N4_2310E_AMB(ProfRun& run) {
     auto& pickup = run.claim_providers.pickup;
     if (run.IsDental() || pickup.record == 0) return;
     const int r = pickup.record;
-    write_city_state_zip(run, run.emc.field_at(r, 29), run.emc.field_at(r, 30), run.emc.field_at(r, 31),
-                         run.emc.field_at(r, 32), pickup);
+    write_N4(run, run.emc.field_at(r, 29), run.emc.field_at(r, 30), run.emc.field_at(r, 31),
+             run.emc.field_at(r, 32), &pickup.address);
 }
 
 bool NM1_2310F_AMB(ProfRun& run) {
@@ -440,16 +411,15 @@ bool NM1_2310F_AMB(ProfRun& run) {
 void N3_2310F_AMB(ProfRun& run) {
     auto& dropoff = run.claim_providers.dropoff;
     if (run.IsDental() || dropoff.record == 0) return;
-    write_address_lines(run, run.emc.field_at(dropoff.record, 34), run.emc.field_at(dropoff.record, 35),
-                        dropoff);
+    write_N3(run, run.emc.field_at(dropoff.record, 34), run.emc.field_at(dropoff.record, 35), &dropoff.address);
 }
 
 void N4_2310F_AMB(ProfRun& run) {
     auto& dropoff = run.claim_providers.dropoff;
     if (run.IsDental() || dropoff.record == 0) return;
     const int r = dropoff.record;
-    write_city_state_zip(run, run.emc.field_at(r, 36), run.emc.field_at(r, 37), run.emc.field_at(r, 38),
-                         run.emc.field_at(r, 39), dropoff);
+    write_N4(run, run.emc.field_at(r, 36), run.emc.field_at(r, 37), run.emc.field_at(r, 38),
+             run.emc.field_at(r, 39), &dropoff.address);
 }
 
 void forget_purchased_service_provider(ProfRun& run) {

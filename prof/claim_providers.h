@@ -5,7 +5,9 @@
 #pragma once
 
 #include <string>
+
 #include "prof/provider_tables.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
@@ -16,12 +18,7 @@ struct ProfRun;
 struct AmbulanceLocation {
     int record = 0;           // the GA0 it came from; 0 when the claim has none
     std::string name;         // up to 60 (drop-off only)
-    std::string line1;        // up to 55
-    std::string line2;        // up to 55
-    std::string city;         // up to 30
-    std::string state;        // up to 2
-    std::string postal_code;  // up to 9, after the postal code rule
-    std::string country;      // up to 3
+    ProviderAddress address;  // N3 and N4 as written
 
     void clear() { *this = AmbulanceLocation{}; }
 };

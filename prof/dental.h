@@ -14,11 +14,6 @@ namespace prof {
 
 struct ProfRun;
 
-// The dental writers keep no state of their own: the claim's assistant
-// surgeon lives in the claim-level provider slots.
-struct DentalState {
-};
-
 // DN1 from the claim's FD0 records: total months (FD0-18), remaining months
 // (FD0-23) and the orthodontic indicator (FD0-17). Nothing when no FD0 of the
 // claim carries any of them.

@@ -173,11 +173,11 @@ bool location_differs(ProfRun& run, const LocationFields& f, const AmbulanceLoca
     if (claim.record >= line_record) return false;
     auto at = [&](int field) { return run.emc.field_at(line_record, field); };
     std::string name = f.name ? emc::cut_to(at(f.name), 60) : std::string();
-    return name != claim.name || emc::cut_to(line1, 55) != claim.line1 ||
-           emc::cut_to(at(f.line2), 55) != claim.line2 || emc::cut_to(at(f.city), 30) != claim.city ||
-           emc::cut_to(at(f.state), 2) != claim.state ||
-           emc::cut_to(postal_code_rule(at(f.postal_code)), 11) != claim.postal_code ||
-           emc::cut_to(at(f.country), 3) != claim.country;
+    const ProviderAddress& a = claim.address;
+    return name != claim.name || emc::cut_to(line1, 55) != a.line1 || emc::cut_to(at(f.line2), 55) != a.line2 ||
+           emc::cut_to(at(f.city), 30) != a.city || emc::cut_to(at(f.state), 2) != a.state ||
+           emc::cut_to(postal_code_rule(at(f.postal_code)), 11) != a.postal_code ||
+           emc::cut_to(at(f.country), 3) != a.country;
 }
 
 }  // namespace

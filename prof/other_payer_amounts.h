@@ -8,11 +8,6 @@ namespace prof {
 
 struct ProfRun;
 
-// State these writers keep between calls within a run. They read the tables
-// of the other payer being written from OtherSubscriberState.
-struct OtherPayerAmountsState {
-};
-
 // AMT of loop 2320 from the payer's amount table: "D", then the amounts of
 // the claim's X12 version, each the first pair with its qualifier.
 void write_payer_amounts(ProfRun& run);

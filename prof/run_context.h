@@ -55,7 +55,6 @@ struct ProfRun {
     int line_number = 0;
 
     // Writers' state.
-    SubmitterReceiverState submitter;
     BillingProviderState billing;
     SubscriberPatientState subscriber;
     ClaimInformationState claim;
@@ -63,11 +62,9 @@ struct ProfRun {
     ClaimDiagnosisState diagnoses;
     ClaimProvidersState claim_providers;
     OtherSubscriberState other_subscriber;
-    OtherPayerAmountsState other_payer;
     ServiceLineState line;
     LineDrugProvidersState line_providers;
     LineAdjudicationState line_adjudication;
-    DentalState dental;
     ProviderTable ClaimProviderTable{};
     ProviderTable LineProviderTable{};
 

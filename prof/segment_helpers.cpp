@@ -127,23 +127,41 @@ void write_adjustment_cas(ProfRun& run, const emc::AdjustmentTable& adjustments)
     }
 }
 
-void write_N3(ProfRun& run, const std::string& line1, const std::string& line2) {
+void write_N3(ProfRun& run, const std::string& line1, const std::string& line2, ProviderAddress* written) {
+    ProviderAddress address;
+    address.line1 = emc::cut_to(line1, 55);
+    address.line2 = emc::cut_to(line2, 55);
     auto& seg = run.seg;
     seg.add("N3");
-    seg.addf("%.55s", line1.c_str());
-    seg.addf("%.55s", line2.c_str());
+    seg.addf("%.55s", address.line1.c_str());
+    seg.addf("%.55s", address.line2.c_str());
     seg.emit_segment(1, 4);
+    if (written) {
+        written->line1 = address.line1;
+        written->line2 = address.line2;
+    }
 }
 
 void write_N4(ProfRun& run, const std::string& city, const std::string& state, const std::string& postal,
-              const std::string& country) {
+              const std::string& country, ProviderAddress* written) {
+    ProviderAddress address;
+    address.city = emc::cut_to(city, 30);
+    address.state = emc::cut_to(state, 2);
+    address.postal_code = emc::cut_to(postal_code_rule(postal), 11);
+    address.country = emc::cut_to(country, 3);
     auto& seg = run.seg;
     seg.add("N4");
-    seg.addf("%.30s", city.c_str());
-    seg.addf("%.2s", state.c_str());
-    seg.addf("%.11s", postal_code_rule(postal).c_str());
-    seg.addf("%.3s", country.c_str());
+    seg.addf("%.30s", address.city.c_str());
+    seg.addf("%.2s", address.state.c_str());
+    seg.addf("%.11s", address.postal_code.c_str());
+    seg.addf("%.3s", address.country.c_str());
     seg.emit_segment(1, 4);
+    if (written) {
+        written->city = address.city;
+        written->state = address.state;
+        written->postal_code = address.postal_code;
+        written->country = address.country;
+    }
 }
 
 }  // namespace prof

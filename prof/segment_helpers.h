@@ -12,6 +12,18 @@ namespace prof {
 
 struct ProfRun;
 
+// An address as a provider loop wrote it (N3 and N4 values).
+struct ProviderAddress {
+    std::string line1;        // up to 55
+    std::string line2;        // up to 55
+    std::string city;         // up to 30
+    std::string state;        // up to 2
+    std::string postal_code;  // up to 15, after the postal code rule
+    std::string country;      // up to 3
+
+    void clear() { *this = ProviderAddress{}; }
+};
+
 bool starts_with(std::string_view text, std::string_view prefix);
 
 // The first character of a text, '\0' when it is empty.
@@ -60,12 +72,15 @@ void write_adjustment_cas(ProfRun& run, const emc::AdjustmentTable& adjustments)
 void choose_primary_identifier(const ProfRun& run, const std::string& npi, const std::string& tax_kind,
                                const std::string& tax_identifier, std::string& qualifier, std::string& identifier);
 
-// N3: two address lines "%.55s"; dropped when both are empty.
-void write_N3(ProfRun& run, const std::string& line1, const std::string& line2);
+// N3: two address lines "%.55s"; dropped when both are empty. With
+// `written`, the lines as written are kept there (line1, line2).
+void write_N3(ProfRun& run, const std::string& line1, const std::string& line2,
+              ProviderAddress* written = nullptr);
 
 // N4: city "%.30s", state "%.2s", postal code after the postal-code rule
-// "%.11s", country "%.3s"; dropped when all are empty.
+// "%.11s", country "%.3s"; dropped when all are empty. With `written`, the
+// values as written are kept there (city, state, postal code, country).
 void write_N4(ProfRun& run, const std::string& city, const std::string& state, const std::string& postal,
-              const std::string& country);
+              const std::string& country, ProviderAddress* written = nullptr);
 
 }  // namespace prof

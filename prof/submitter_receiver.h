@@ -7,10 +7,6 @@ namespace prof {
 
 struct ProfRun;
 
-// State these writers keep between calls within a run.
-struct SubmitterReceiverState {
-};
-
 void NM1_1000A(ProfRun& run);
 void PER_1000A(ProfRun& run);
 void NM1_1000B(ProfRun& run);
