@@ -150,16 +150,6 @@ void add_contact_number(ProfRun& run, const char* qualifier, const std::string& 
 
 }  // namespace
 
-std::string postal_code_rule(std::string_view code) {
-    if (starts_with(code, "00000")) return {};
-    if (code.size() > 5 && code.substr(5) == "0000") return std::string(code.substr(0, 5));
-    return std::string(code);
-}
-
-bool zeros_only(std::string_view number) {
-    return number.size() <= 10 && number.find_first_not_of('0') == std::string_view::npos;
-}
-
 void add_secondary_identifier(emc::ProviderSlot& slot, std::string_view identifier,
                               std::string_view qualifier) {
     for (auto& entry : slot.secondary) {

@@ -75,12 +75,8 @@ void REF_2010AB(ProfRun& run);
 void FindFirstDiscreteRendering(ProfRun& run);
 
 // Value rules shared by the provider loops.
-// A postal code that begins with "00000" is dropped; one whose characters
-// from the sixth on are exactly "0000" is cut to five.
-std::string postal_code_rule(std::string_view code);
-// Whether a number is made of zeros only: it equals the first characters of
-// "0000000000" over its own length (never when longer than ten characters).
-bool zeros_only(std::string_view number);
+using x12out::postal_code_rule;
+using x12out::zeros_only;
 // Appends an identifier at the first free secondary position of the slot
 // (silently ignored when all 30 are taken); values are cut to 50 and 3.
 void add_secondary_identifier(emc::ProviderSlot& slot, std::string_view identifier,

@@ -332,12 +332,7 @@ void record_close_requests(ProfRun& run) {
 
 ProfRun::ProfRun(std::istream& in, std::ostream& out, emc::EmcSpec spec,
                  x12out::Delimiters delimiters, const platform::Clock& clock)
-    : input(in),
-      emc(std::move(spec)),
-      seg(out, delimiters, kSegmentCapacity),
-      env(seg, clock) {
-    emc.set_blanked_characters(delimiters.reserved(false));
-}
+    : ClaimRun(in, out, std::move(spec), delimiters, clock, kSegmentCapacity) {}
 
 void convert_claim(ProfRun& run) {
     check_version(run);

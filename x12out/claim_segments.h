@@ -1,0 +1,77 @@
+// Segment pieces both converters share: the widths that differ between
+// 004010 and 005010, the cut-and-trim element form, primary provider
+// identifiers, payer responsibility, the CAS adjustment segments and the N3/N4
+// address segments with the postal code rule.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "emc/code_lists.h"
+
+namespace x12out {
+
+struct ClaimRun;
+
+bool starts_with(std::string_view text, std::string_view prefix);
+
+// The first character of a text, '\0' when it is empty.
+char first_char(const std::string& text);
+
+// Width a / b: a in 004010, b in 005010.
+int version_width(const ClaimRun& run, int w4010, int w5010);
+
+// Appends a field in the cut-and-trim form: cut to n, trimmed, precision n.
+void add_cut_and_trim(ClaimRun& run, const std::string& value, int n);
+
+// A postal code that begins with "00000" is dropped; one whose characters
+// from the sixth on are exactly "0000" is cut to five.
+std::string postal_code_rule(std::string_view code);
+// Whether a number is made of zeros only: it equals the first characters of
+// "0000000000" over its own length (never when longer than ten characters).
+bool zeros_only(std::string_view number);
+
+// An address as a provider loop wrote it (N3 and N4 values).
+struct ProviderAddress {
+    std::string line1;        // up to 55
+    std::string line2;        // up to 55
+    std::string city;         // up to 30
+    std::string state;        // up to 2
+    std::string postal_code;  // up to 15, after the postal code rule
+    std::string country;      // up to 3
+
+    void clear() { *this = ProviderAddress{}; }
+};
+
+// SBR01 from a payer sequence: its second character "1"/"A" is
+// "P", "2"/"B" "S", "3"/"C" "T"; any other sequence stands as it is.
+std::string payer_responsibility(const std::string& sequence);
+
+// The CAS segments of an adjustment table, by group code in the order CO,
+// CR, OA, PI, PR: reason, amount and quantity (empty for "0") triplets, six
+// to a CAS, a group with more going on in a further CAS with the same code.
+// A group code alone is not written.
+void write_adjustment_cas(ClaimRun& run, const emc::AdjustmentTable& adjustments);
+
+// NM108/NM109 of a provider: the NPI with "XX"; in 004010 failing that the
+// tax identifier with "34" (social security number) when the tax identifier
+// kind begins with "S", else "24" (employer identification number). In
+// 005010 without an NPI both stay empty.
+void choose_primary_identifier(const ClaimRun& run, const std::string& npi, const std::string& tax_kind,
+                               const std::string& tax_identifier, std::string& qualifier, std::string& identifier);
+
+// N3: two address lines "%.55s"; dropped when the segment is not longer
+// than min_length (4: both lines empty). With `written`, the lines as
+// written are kept there (line1, line2).
+void write_N3(ClaimRun& run, const std::string& line1, const std::string& line2,
+              ProviderAddress* written = nullptr, std::size_t min_length = 4);
+
+// N4: city "%.30s", state "%.2s", postal code after the postal-code rule
+// "%.11s", country "%.3s"; dropped when the segment is not longer than
+// min_length (4: all empty). With `written`, the values as written are
+// kept there (city, state, postal code, country).
+void write_N4(ClaimRun& run, const std::string& city, const std::string& state, const std::string& postal,
+              const std::string& country, ProviderAddress* written = nullptr, std::size_t min_length = 4);
+
+}  // namespace x12out
