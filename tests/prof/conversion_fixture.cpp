@@ -69,17 +69,6 @@ std::string with_header(const std::string& header_file, const std::string& versi
     return header + claims;
 }
 
-std::vector<std::string> split_segments(const std::string& x12, char terminator) {
-    std::vector<std::string> segments;
-    std::size_t start = 0;
-    for (std::size_t end; (end = x12.find(terminator, start)) != std::string::npos; start = end + 1) {
-        segments.push_back(x12.substr(start, end - start));
-    }
-    return segments;
-}
-
-std::string segment_id(const std::string& segment) { return segment.substr(0, segment.find('*')); }
-
 std::string loop_2300_segments(const std::string& x12,
                                const std::function<bool(const std::string& segment)>& keep) {
     std::string out;
@@ -91,29 +80,6 @@ std::string loop_2300_segments(const std::string& x12,
         if (in_claim && keep(segment)) out += segment + "~\n";
     }
     return out;
-}
-
-std::string segments_per_line(const std::string& x12, char terminator) {
-    std::string out;
-    out.reserve(x12.size() + x12.size() / 20);
-    for (char c : x12) {
-        out += c;
-        if (c == terminator) out += '\n';
-    }
-    return out;
-}
-
-std::string strip_line_ends(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c != '\n' && c != '\r') out += c;
-    }
-    return out;
-}
-
-std::string structure_problems(const std::string& x12) {
-    return testsupport::format_problems(testsupport::check_x12_structure(x12));
 }
 
 void expect_converted_segments(const std::string& header_file, const std::string& version, bool dental,

@@ -8,7 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/x12_text.h"
+
 namespace proftest {
+
+using testsupport::segment_id;
+using testsupport::segments_per_line;
+using testsupport::split_segments;
+using testsupport::strip_line_ends;
+using testsupport::structure_problems;
 
 // The fixed moment of every test conversion: 2026-12-16 10:30 local time.
 inline constexpr int kYear = 2026, kMonth = 12, kDay = 16, kHour = 10, kMinute = 30;
@@ -38,25 +46,11 @@ std::string test_data(const std::string& name);
 std::string with_header(const std::string& header_file, const std::string& version, bool dental,
                         const std::string& claims);
 
-// The segments of an X12 text, without their terminators.
-std::vector<std::string> split_segments(const std::string& x12, char terminator = '~');
-// The identifier of a segment: "CLM" of "CLM*A1*100".
-std::string segment_id(const std::string& segment);
 // The segments of every claim's loop 2300 (CLM included) that `keep`
 // accepts, one per line ("~\n" after each). Loop 2300 ends at the first NM1
 // (2310), SBR (2320), LX (2400), HL or SE.
 std::string loop_2300_segments(const std::string& x12,
                                const std::function<bool(const std::string& segment)>& keep);
-
-// One segment per line ("~\n" after each terminator), for expected files that
-// can be read and diffed; expected files are stored that way and compared
-// after removing the line ends (strip_line_ends).
-std::string segments_per_line(const std::string& x12, char terminator = '~');
-std::string strip_line_ends(const std::string& text);
-
-// Structure problems of an interchange (empty when sound), via the checker of
-// tests/support.
-std::string structure_problems(const std::string& x12);
 
 // Converts tests/prof/data/<claims_file> behind the shared header
 // <header_file> (see with_header) and expects exit code 0, a sound structure

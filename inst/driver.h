@@ -1,0 +1,42 @@
+// The clminst driver: validates TRANS.DAT, takes the delimiters and EMC
+// version from its file header record 01, loads the record specification,
+// and converts claim group by claim group into ANSI837.DAT, deciding which
+// envelopes and hierarchical loops each claim opens and closes.
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace inst {
+
+struct InstRun;
+
+// Converts working_dir/TRANS.DAT into working_dir/ANSI837.DAT. The record
+// specification is taken from the first of spec_dirs that has it. Returns 0;
+// a fatal error is thrown as emc::FatalError after what was written has been
+// flushed to ANSI837.DAT.
+int convert_institutional(const std::filesystem::path& working_dir,
+                          const std::vector<std::filesystem::path>& spec_dirs,
+                          const platform::Clock& clock);
+
+// The conversion of an opened TRANS.DAT (seekable) into an opened 837
+// stream: header checks, delimiters, record specification, every claim.
+// Throws emc::FatalError.
+void convert_stream(std::istream& input, std::ostream& output,
+                    const std::vector<std::filesystem::path>& spec_dirs, const platform::Clock& clock);
+
+// The claim loop over an opened run, up to the end of the file and its trailers.
+void convert_claims(InstRun& run);
+
+// One claim group already in the claim table, from the version check to the
+// end-of-claim close requests.
+void convert_claim(InstRun& run);
+
+// The trailers still open at the end of the file.
+void close_open_envelopes(InstRun& run);
+
+}  // namespace inst
