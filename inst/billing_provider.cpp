@@ -6,7 +6,16 @@ namespace inst {
 
 void HL_2000A(InstRun& /*run*/) { }
 
-void PRV_PROVIDER(InstRun& /*run*/, const std::string& /*provider_code*/, const std::string& /*qualifier*/, const std::string& /*taxonomy*/) { }
+void PRV_PROVIDER(InstRun& run, const std::string& provider_code, const std::string& qualifier,
+                  const std::string& taxonomy) {
+    if (taxonomy.empty()) return;
+    auto& seg = run.seg;
+    seg.add("PRV");
+    seg.add(provider_code);
+    seg.add(qualifier);
+    seg.add(taxonomy);
+    seg.emit_segment(1, 0);
+}
 
 void NM1_2010AA(InstRun& /*run*/) { }
 
