@@ -4,8 +4,8 @@
 // every value by the record specification file: the professional layout
 // ("emcsp301.dat", 15-byte lines) or the institutional one ("emcspc60.dat",
 // 13-byte lines), told apart by the first character of the file. The
-// description format is explained in emc/record_builder.h and
-// docs/emcsp301.md. Warnings (values cut to their field, ...) go to the
+// description format is explained in emc/record_builder.h, docs/emcsp301.md
+// and docs/emcspc60.md. Warnings (values cut to their field, ...) go to the
 // standard error stream; the file is written all the same.
 #include <fstream>
 #include <iostream>
