@@ -17,14 +17,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CLAIMS_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The long description; cpack puts the summary line before it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "EMC claims to X12 837 conversion and X12 277 claim status reports
- Console programs for the electronic-claims side of a medical billing office.
- clmprof converts a professional or dental EMC flat file (TRANS.DAT) into an
- X12 837 Professional or Dental interchange (ANSI837.DAT); clminst does the
- same for institutional files; stsrept turns X12 277 claim status responses
- into readable reports, import files and listings. emcgen and
- make_code_tables build input files and code tables.")
+    "Console programs for the electronic-claims side of a medical billing office.
+clmprof converts a professional or dental EMC flat file (TRANS.DAT) into an
+X12 837 Professional or Dental interchange (ANSI837.DAT); clminst does the
+same for institutional files; stsrept turns X12 277 claim status responses
+into readable reports, import files and listings. emcgen and
+make_code_tables build input files and code tables.")
 # Library dependencies (shapelib's runtime library, the C and C++ runtime)
 # are read from the programs by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
