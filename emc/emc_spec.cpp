@@ -6,6 +6,7 @@
 
 #include "emc/conversions.h"
 #include "emc/fatal_error.h"
+#include "platform/executable.h"
 
 #ifndef CLAIMS_DATA_DIR
 #define CLAIMS_DATA_DIR "/usr/local/share/emc-claims"
@@ -111,8 +112,20 @@ std::string spec_file_name(Dialect dialect, const std::string& version) {
     return "emcspc" + std::string(v.substr(0, 2)) + ".dat";
 }
 
+std::vector<std::filesystem::path> data_search_dirs(const std::filesystem::path& working_dir,
+                                                    const std::filesystem::path& executable) {
+    std::vector<std::filesystem::path> dirs{working_dir};
+    if (!executable.empty()) {
+        auto beside = (executable.parent_path() / CLAIMS_DATA_DIR_FROM_BIN).lexically_normal();
+        dirs.push_back(beside);
+    }
+    const std::filesystem::path compiled_in(CLAIMS_DATA_DIR);
+    if (dirs.back() != compiled_in) dirs.push_back(compiled_in);
+    return dirs;
+}
+
 std::vector<std::filesystem::path> default_spec_dirs(const std::filesystem::path& working_dir) {
-    return {working_dir, std::filesystem::path(CLAIMS_DATA_DIR)};
+    return data_search_dirs(working_dir, platform::RunningExecutable());
 }
 
 std::filesystem::path locate_spec_file(const std::string& name,

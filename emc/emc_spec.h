@@ -50,8 +50,16 @@ private:
 // "emcsp%3.3s.dat" (professional) or "emcspc%2.2s.dat" (institutional).
 std::string spec_file_name(Dialect dialect, const std::string& version);
 
-// The directories a converter searches for its specification file, in order:
-// the working directory first, then the installed data directory.
+// The directories a converter searches for its data files (the record
+// specification "emcsp301.dat", "emcspc60.dat", ...), in order: the working
+// directory; the data directory of the install tree the program runs from,
+// "../share/emc-claims" from the bin/ folder of `executable` (left out when
+// `executable` is empty), so an unpacked or copied install tree finds its own
+// files; last the data directory compiled in at build time.
+std::vector<std::filesystem::path> data_search_dirs(const std::filesystem::path& working_dir,
+                                                    const std::filesystem::path& executable);
+
+// data_search_dirs for the running program.
 std::vector<std::filesystem::path> default_spec_dirs(const std::filesystem::path& working_dir);
 
 // First existing regular file of that name in the directories; empty path

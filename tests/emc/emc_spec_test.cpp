@@ -78,9 +78,33 @@ TEST(EmcSpecFiles, WorkingDirectoryComesFirst) {
     EXPECT_EQ(load_spec_file(Dialect::Institutional, "60", dirs).field(it(20), 2).length, 9);
 
     auto defaults = default_spec_dirs(work.path());
-    ASSERT_EQ(defaults.size(), 2u);
+    ASSERT_EQ(defaults.size(), 3u);
     EXPECT_EQ(defaults[0], work.path());
     EXPECT_FALSE(defaults[1].empty());
+    EXPECT_FALSE(defaults[2].empty());
+}
+
+// After the working directory, the data directory of the install tree the
+// program runs from, then the one compiled in.
+TEST(EmcSpecFiles, InstallTreeOfTheProgramComesNext) {
+    testsupport::TempDir work, tree;
+    std::filesystem::create_directories(tree / "bin");
+    std::filesystem::create_directories(tree / "share" / "emc-claims");
+    testsupport::write_file(tree / "share" / "emc-claims" / "emcsp301.dat", "CA002000007X  \r\n");
+
+    auto dirs = data_search_dirs(work.path(), tree / "bin" / "clmprof");
+    ASSERT_EQ(dirs.size(), 3u);
+    EXPECT_EQ(dirs[0], work.path());
+    EXPECT_EQ(dirs[1], tree / "share" / "emc-claims");
+    EXPECT_EQ(dirs[2], std::filesystem::path(CLAIMS_DATA_DIR));
+    EXPECT_EQ(load_spec_file(Dialect::Professional, "301", dirs).field(rt::CA0, 2).length, 7);
+
+    testsupport::write_file(work / "emcsp301.dat", "CA002000005X  \r\n");
+    EXPECT_EQ(load_spec_file(Dialect::Professional, "301", dirs).field(rt::CA0, 2).length, 5);
+
+    // A program whose location is unknown: the working directory and the compiled-in directory.
+    EXPECT_EQ(data_search_dirs(work.path(), {}),
+              (std::vector<std::filesystem::path>{work.path(), CLAIMS_DATA_DIR}));
 }
 
 TEST(EmcSpecFiles, MissingFileEndsWithTen) {

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Builds the Debian package (scripts/build-deb.sh, into build-deb/ or the
+# folder given) and checks it the way an administrator meets it: unpacked
+# with dpkg -x into a temporary root, its programs convert the bundled
+# examples from directories that hold only the input, so the record
+# specification must come from the unpacked tree; the tree keeps working
+# after it has been moved; every manual page renders with man -l without a
+# warning; the package declares shapelib's runtime library.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+deb="$(bash scripts/build-deb.sh "${1:-$root/build-deb}" | tail -n 1)"
+echo "package test: $deb"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "package test FAILED: $*" >&2; exit 1; }
+
+dpkg -x "$deb" "$work/root"
+usr="$work/root/usr"
+
+# Contents and dependencies.
+programs=(clmprof stsrept emcgen make_code_tables)
+[ -e "$usr/bin/clminst" ] && programs+=(clminst)
+for program in "${programs[@]}"; do
+  [ -x "$usr/bin/$program" ] || fail "bin/$program missing"
+  [ -f "$usr/share/man/man1/$program.1.gz" ] || fail "manual page $program(1) missing"
+done
+[ -f "$usr/share/emc-claims/emcsp301.dat" ] || fail "share/emc-claims/emcsp301.dat missing"
+[ -f "$usr/share/doc/emc-claims/README.md" ] || fail "share/doc/emc-claims/README.md missing"
+depends="$(dpkg-deb -f "$deb" Depends)"
+grep -q 'libshp' <<<"$depends" || fail "Depends does not name shapelib's library: $depends"
+bash scripts/check-man-pages.sh "$usr"/share/man/man1/*.1.gz || fail "a manual page does not render cleanly"
+echo "package test: ${programs[*]} and their manual pages present; Depends: $depends"
+
+# convert PROGRAM EXAMPLE_TRANS_DAT DIR: runs PROGRAM in DIR, which holds only
+# a copy of the example; checks the interchange it writes.
+convert() {
+  local program="$1" example="$2" dir="$3"
+  mkdir -p "$dir"
+  cp "$example" "$dir/TRANS.DAT"
+  (cd "$dir" && "$program" 2>stderr.txt) || fail "$program ended with $? in $dir: $(cat "$dir/stderr.txt")"
+  [ ! -s "$dir/stderr.txt" ] || fail "$program wrote to standard error: $(cat "$dir/stderr.txt")"
+  local output="$dir/ANSI837.DAT"
+  [ "$(head -c 3 "$output")" = "ISA" ] || fail "$output does not begin with ISA"
+  grep -q 'IEA[^~]*~$' <(tail -c 40 "$output") || fail "$output does not end with IEA"
+  claims="$(grep -o '~CLM[*]' "$output" | wc -l)"
+  [ "$claims" -gt 0 ] || fail "$output holds no claim"
+  if [ -x "$root/build/tests/support/x12structure" ]; then
+    "$root/build/tests/support/x12structure" "$output" >/dev/null || fail "$output: X12 structure errors"
+  fi
+}
+
+convert "$usr/bin/clmprof" examples/professional/TRANS.DAT "$work/professional"
+[ "$claims" -eq 3 ] || fail "professional example: $claims claims, expected 3"
+echo "package test: clmprof converted the professional example (3 claims)"
+
+# emcgen with the unpacked specification rebuilds the example input exactly.
+"$usr/bin/emcgen" "$usr/share/emc-claims/emcsp301.dat" examples/professional/trans.txt "$work/TRANS.gen" \
+  || fail "emcgen failed"
+cmp -s "$work/TRANS.gen" examples/professional/TRANS.DAT || fail "emcgen output differs from examples/professional/TRANS.DAT"
+echo "package test: emcgen rebuilt examples/professional/TRANS.DAT"
+
+institutional=examples/institutional/TRANS.DAT
+if [ -f "$institutional" ]; then
+  [ -x "$usr/bin/clminst" ] || fail "$institutional exists but the package has no clminst"
+  convert "$usr/bin/clminst" "$institutional" "$work/institutional"
+  echo "package test: clminst converted the institutional example ($claims claims)"
+else
+  echo "package test: no $institutional; institutional conversion skipped"
+fi
+
+# stsrept on the bundled 277 with code tables built by the unpacked make_code_tables,
+# named by the settings file.
+status="$work/status"
+mkdir -p "$status/run" "$status/config/Corvane"
+"$usr/bin/make_code_tables" examples/status/code-tables "$status/tables" >/dev/null || fail "make_code_tables failed"
+printf '[General]\nDataDirectory=%s\n' "$status/tables" >"$status/config/Corvane/Brellix.conf"
+cp examples/status/x212-claim-level-status.277 "$status/run/"
+(cd "$status/run" && XDG_CONFIG_HOME="$status/config" LC_ALL=C "$usr/bin/stsrept" x212-claim-level-status.277 report.txt) \
+  || fail "stsrept ended with $?: $(cat "$status/run/report.txt" 2>/dev/null)"
+for expected in '*** Claim Status Response # 3 ***' 'Trace #: ABCXYZ1' 'P3 - Pending/Requested Information'; do
+  grep -qF "$expected" "$status/run/report.txt" || fail "status report lacks \"$expected\""
+done
+echo "package test: stsrept reported on the bundled 277 with the example code tables"
+
+# The whole tree moved elsewhere keeps working; without its specification
+# file the converter reports the version as unsupported (unless an installed
+# package supplies the file from the compiled-in directory).
+mv "$work/root" "$work/moved"
+usr="$work/moved/usr"
+convert "$usr/bin/clmprof" examples/professional/TRANS.DAT "$work/professional-moved"
+echo "package test: clmprof of the moved tree converted the example"
+if [ -e /usr/share/emc-claims/emcsp301.dat ]; then
+  echo "package test: /usr/share/emc-claims holds emcsp301.dat (package installed); missing-file check skipped"
+else
+  rm "$usr/share/emc-claims/emcsp301.dat"
+  mkdir -p "$work/nospec" && cp examples/professional/TRANS.DAT "$work/nospec/"
+  rc=0
+  (cd "$work/nospec" && "$usr/bin/clmprof" 2>/dev/null) || rc=$?
+  [ "$rc" -eq 10 ] || fail "clmprof without any emcsp301.dat ended with $rc, expected 10"
+  echo "package test: without the tree's emcsp301.dat clmprof ends with 10"
+fi
+echo "package test: passed"
