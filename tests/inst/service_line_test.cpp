@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         // ZZ/HP for a 002x code, F2, the assessment date (004010), PWK up to
         // a blank report type, line providers of one record on each of its
         // lines (005010), seven CO adjustments over two records, the
-        // adjudications of each record kept apart.
+        // adjudications of each record kept apart, SVD04 (the revenue code
+        // both implementation guides require) in 005010 as well.
         EndToEnd{"line_inpatient", "004010", "line_inpatient_4010.837"},
         EndToEnd{"line_inpatient", "005010", "line_inpatient_5010.837"},
         // HCPCS lines (60, 61): numbering across the record types, the
