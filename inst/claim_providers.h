@@ -5,11 +5,31 @@
 
 #include <string>
 
+#include "emc/code_lists.h"
+
 namespace inst {
 
 struct InstRun;
 
-struct ClaimProvidersState {};
+// A claim provider as its 2310 loop wrote it: name, first name, primary
+// identifier and qualifier, and the identifier of its first secondary REF.
+// All empty when the claim did not write that provider.
+struct RememberedProvider {
+    emc::ProviderRecord record;
+    std::string secondary_identifier;
+
+    void clear() { *this = RememberedProvider{}; }
+};
+
+struct ClaimProvidersState {
+    // The claim providers the line providers of 2420 are compared with;
+    // cleared at the start of each claim's provider loops.
+    RememberedProvider attending;
+    RememberedProvider operating;
+    RememberedProvider other_operating;
+    RememberedProvider rendering;
+    RememberedProvider referring;
+};
 
 // NM1 of a provider, minimum length 10; returns whether it was written.
 bool NM1_PROVIDER(InstRun& run, const std::string& entity_code, const std::string& entity_type,
