@@ -4,6 +4,8 @@
 // (2000C, 2010CA). The whole cases compare everything from ISA up to the
 // claim's CLM with an expected file; the edge cases edit single fields of
 // the same descriptions and compare the segments of one loop.
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         // a social security number), nothing in 005010 but the REF.
         EdgeCase{"billing_ssn_4010", "header_dependent", k4010, {{"10", 53, ""}, {"10", 22, "S"}}, "2010AA", "",
                  "NM1*85*2*VALLEY CLINIC*****34*141234567~N3*100 MAIN STREET~N4*ALBANY*NY*12207~"
-                 "REF*1D*MCD222~REF*N5*N5ID~PER*IC*UNKNOWN*TE*5559876543~"},
+                 "REF*1D*MCD222~REF*B3*B3ID~PER*IC*UNKNOWN*TE*5559876543~"},
         EdgeCase{"billing_ssn_5010", "header_dependent", k5010, {{"10", 53, ""}, {"10", 22, "S"}}, "2010AA", "",
                  "NM1*85*2*VALLEY CLINIC~N3*100 MAIN STREET~N4*ALBANY*NY*12207~REF*EI*141234567~"
                  "PER*IC*UNKNOWN*TE*5559876543~"},
@@ -222,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"10", 45, "FH6"}, {"10", 46, "FH"}},
                  "2010AA", "REF",
                  "REF*1A*OTH4~REF*1C*MCR1~REF*1D*MCD222~REF*1J*CHP3~REF*G2*G2ID~REF*EI*141234567~"
-                 "REF*N5*N5ID~REF*FH*FH6~"},
+                 "REF*B3*B3ID~REF*FH*FH6~"},
 
         // Billing contact: the telephone is never left out, the submitter's
         // contact is not repeated unless forced.
