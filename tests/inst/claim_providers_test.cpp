@@ -103,9 +103,14 @@ struct FacilityCase {
     const char* npi;        // 20-55
     const char* secondary;  // 20-46
     const char* qualifier;  // 20-47
+    const char* tax;        // 20-48
+    const char* kind;       // 20-49
     const char* force;      // 25-13
-    const char* expected;   // the 2310 loops, one segment per line
+    const char* expected;   // the facility loop, one segment per line
 };
+
+// The attending provider of providers_facility.txt, written before the facility.
+constexpr const char* kAttending = "NM1*71*1*WELBY*MARCUS****XX*1111111112~\n";
 
 class ServiceFacility : public ::testing::TestWithParam<FacilityCase> {};
 
@@ -118,61 +123,79 @@ TEST_P(ServiceFacility, IsLeftOutOnlyWhenItRepeatsTheBillingProvider) {
                                               {"NPI", c.npi},
                                               {"SECONDARY", c.secondary},
                                               {"QUALIFIER", c.qualifier},
+                                              {"TAX", c.tax},
+                                              {"KIND", c.kind},
                                               {"FORCE", c.force}});
     std::string x12 = convert_with_billing_provider(description, facility_billing_provider());
     EXPECT_EQ(insttest::structure_problems(x12), "") << insttest::segments_per_line(x12);
-    EXPECT_EQ(claim_provider_loops(x12), c.expected) << insttest::segments_per_line(x12);
+    EXPECT_EQ(claim_provider_loops(x12), kAttending + std::string(c.expected)) << insttest::segments_per_line(x12);
 }
-
-constexpr const char* kAttending = "NM1*71*1*WELBY*MARCUS****XX*1111111112~\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServiceFacility,
     ::testing::Values(
         // The billing provider's name, NPI (as secondary identifier), street,
         // city and state; only the postal code differs: no facility loop.
-        FacilityCase{"SameAsBillingNpiInSecondary", "005010", "GENERAL HOSPITAL", "ALBANY", "", "1234567893", "",
-                     "", kAttending},
-        FacilityCase{"SameAsBillingNpiInNpi", "005010", "GENERAL HOSPITAL", "ALBANY", "1234567893", "", "", "",
-                     kAttending},
+        FacilityCase{"SameAsBillingNpiInSecondary", "005010", "GENERAL HOSPITAL", "ALBANY", "", "1234567893", "", "", "",
+                     "", ""},
+        FacilityCase{"SameAsBillingNpiInNpi", "005010", "GENERAL HOSPITAL", "ALBANY", "1234567893", "", "", "", "", "",
+                     ""},
         // The force flag writes it all the same; an empty qualifier is "G2".
-        FacilityCase{"SameAsBillingForced", "005010", "GENERAL HOSPITAL", "ALBANY", "", "1234567893", "", "Y",
-                     "NM1*71*1*WELBY*MARCUS****XX*1111111112~\n"
+        FacilityCase{"SameAsBillingForced", "005010", "GENERAL HOSPITAL", "ALBANY", "", "1234567893", "", "", "", "Y",
                      "NM1*77*2*GENERAL HOSPITAL~\n"
                      "N3*100 MAIN STREET~\n"
                      "N4*ALBANY*NY*122079999~\n"
                      "REF*G2*1234567893~\n"},
-        FacilityCase{"OtherCity", "005010", "GENERAL HOSPITAL", "TROY", "", "1234567893", "", "",
-                     "NM1*71*1*WELBY*MARCUS****XX*1111111112~\n"
+        FacilityCase{"OtherCity", "005010", "GENERAL HOSPITAL", "TROY", "", "1234567893", "", "", "", "",
                      "NM1*77*2*GENERAL HOSPITAL~\n"
                      "N3*100 MAIN STREET~\n"
                      "N4*TROY*NY*122079999~\n"
                      "REF*G2*1234567893~\n"},
-        FacilityCase{"OtherNpi", "005010", "GENERAL HOSPITAL", "ALBANY", "9999999995", "", "", "",
-                     "NM1*71*1*WELBY*MARCUS****XX*1111111112~\n"
+        FacilityCase{"OtherNpi", "005010", "GENERAL HOSPITAL", "ALBANY", "9999999995", "", "", "", "", "",
                      "NM1*77*2*GENERAL HOSPITAL*****XX*9999999995~\n"
                      "N3*100 MAIN STREET~\n"
                      "N4*ALBANY*NY*122079999~\n"},
-        FacilityCase{"OtherName", "005010", "GENERAL HOSPITAL ANNEX", "ALBANY", "1234567893", "", "", "",
-                     "NM1*71*1*WELBY*MARCUS****XX*1111111112~\n"
+        FacilityCase{"OtherName", "005010", "GENERAL HOSPITAL ANNEX", "ALBANY", "1234567893", "", "", "", "", "",
                      "NM1*77*2*GENERAL HOSPITAL ANNEX*****XX*1234567893~\n"
                      "N3*100 MAIN STREET~\n"
                      "N4*ALBANY*NY*122079999~\n"},
         // A secondary identifier whose qualifier 005010 does not carry.
-        FacilityCase{"QualifierX5Dropped", "005010", "GENERAL HOSPITAL ANNEX", "ALBANY", "", "X5ID", "X5", "",
-                     "NM1*71*1*WELBY*MARCUS****XX*1111111112~\n"
+        FacilityCase{"QualifierX5Dropped", "005010", "GENERAL HOSPITAL ANNEX", "ALBANY", "", "X5ID", "X5", "", "", "",
                      "NM1*77*2*GENERAL HOSPITAL ANNEX~\n"
                      "N3*100 MAIN STREET~\n"
                      "N4*ALBANY*NY*122079999~\n"},
         // 004010 has no such test; an empty qualifier is "1G".
-        FacilityCase{"SameAsBilling4010", "004010", "GENERAL HOSPITAL", "ALBANY", "", "1234567893", "", "",
-                     "NM1*71*1*WELBY*MARCUS****XX*1111111112~\n"
+        FacilityCase{"SameAsBilling4010", "004010", "GENERAL HOSPITAL", "ALBANY", "", "1234567893", "", "", "", "",
                      "NM1*FA*2*GENERAL HOSPITAL~\n"
                      "N3*100 MAIN STREET~\n"
                      "N4*ALBANY*NY*122079999~\n"
                      "REF*1G*1234567893~\n"},
+        // 004010 without NPI: the tax identifier in NM109 by its kind; with
+        // the NPI the employer identification number in a REF "EI", none
+        // when there is no number.
+        FacilityCase{"EinWithoutNpi4010", "004010", "GENERAL HOSPITAL ANNEX", "ALBANY", "", "", "", "141234567", "E",
+                     "",
+                     "NM1*FA*2*GENERAL HOSPITAL ANNEX*****24*141234567~\n"
+                     "N3*100 MAIN STREET~\n"
+                     "N4*ALBANY*NY*122079999~\n"},
+        FacilityCase{"SsnWithoutNpi4010", "004010", "GENERAL HOSPITAL ANNEX", "ALBANY", "", "", "", "123456789", "S",
+                     "",
+                     "NM1*FA*2*GENERAL HOSPITAL ANNEX*****34*123456789~\n"
+                     "N3*100 MAIN STREET~\n"
+                     "N4*ALBANY*NY*122079999~\n"},
+        FacilityCase{"NpiAndEin4010", "004010", "GENERAL HOSPITAL ANNEX", "ALBANY", "6666666660", "", "", "141234567",
+                     "E", "",
+                     "NM1*FA*2*GENERAL HOSPITAL ANNEX*****XX*6666666660~\n"
+                     "N3*100 MAIN STREET~\n"
+                     "N4*ALBANY*NY*122079999~\n"
+                     "REF*EI*141234567~\n"},
+        FacilityCase{"NpiAndEinKindWithoutEin4010", "004010", "GENERAL HOSPITAL ANNEX", "ALBANY", "6666666660", "", "",
+                     "", "E", "",
+                     "NM1*FA*2*GENERAL HOSPITAL ANNEX*****XX*6666666660~\n"
+                     "N3*100 MAIN STREET~\n"
+                     "N4*ALBANY*NY*122079999~\n"},
         // No facility name: no loop, whatever else is filled.
-        FacilityCase{"NoName", "005010", "", "TROY", "9999999995", "X", "G2", "Y", kAttending}),
+        FacilityCase{"NoName", "005010", "", "TROY", "9999999995", "X", "G2", "", "", "Y", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
