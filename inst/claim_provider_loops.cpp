@@ -68,25 +68,25 @@ void write_attending_PRV(InstRun& run, emc::ProviderIdList& ids) {
 // attending PRV and the secondary REFs (at most `ref_limit`). A written
 // provider is kept in `slot` when one is given.
 void write_claim_provider(InstRun& run, const ClaimRole& role, ClaimProvider& provider, int ref_limit,
-                          ClaimProviderSlot* slot) {
+                          RememberedProvider* slot) {
     if (!write_provider_NM1(run, role.entity_code, entity_type(run, role, provider.names), provider.names,
                             provider.record)) {
         return;
     }
     if (std::string_view(role.key) == kAttending.key) write_attending_PRV(run, provider.ids);
-    emc::ProviderIdentifier first_secondary = write_secondary_refs(run, provider.ids, ref_limit);
+    std::string first_secondary = write_secondary_refs(run, provider.ids, ref_limit);
     if (slot) {
-        slot->provider = provider.record;
-        slot->first_secondary = first_secondary;
+        slot->record = provider.record;
+        slot->secondary_identifier = first_secondary;
     }
 }
 
 // A 005010 rendering or referring provider is left out when it repeats the
 // attending provider, unless its force flag (a 25 field) is "Y".
-void write_unless_attending(InstRun& run, const ClaimRole& role, int force_field, ClaimProviderSlot& slot) {
+void write_unless_attending(InstRun& run, const ClaimRole& role, int force_field, RememberedProvider& slot) {
     ClaimProvider provider = read_claim_provider(run, role);
     if (run.field(it(25), force_field) != "Y" &&
-        emc::same_provider(provider.record, run.claim_providers.attending.provider)) {
+        emc::same_provider(provider.record, run.claim_providers.attending.record)) {
         return;
     }
     write_claim_provider(run, role, provider, 4, &slot);
@@ -96,7 +96,7 @@ void write_unless_attending(InstRun& run, const ClaimRole& role, int force_field
 
 void write_claim_providers(InstRun& run) {
     auto& state = run.claim_providers;
-    state.clear();
+    state = ClaimProvidersState{};
     const int ref_limit = run.Is5010() ? 4 : 5;
 
     ClaimProvider attending = read_claim_provider(run, kAttending);

@@ -51,17 +51,14 @@ bool write_provider_NM1(InstRun& run, const std::string& entity_code, const std:
                         record.qualifier, record.identifier);
 }
 
-emc::ProviderIdentifier write_secondary_refs(InstRun& run, emc::ProviderIdList& ids, int limit) {
-    emc::ProviderIdentifier first_written;
+std::string write_secondary_refs(InstRun& run, emc::ProviderIdList& ids, int limit) {
+    std::string first_written;
     for (int n = 0; n < limit; ++n) {
         int i = emc::next_secondary_id(ids);
         if (i < 0) break;
         const auto& entry = ids[static_cast<std::size_t>(i)];
         bool written = REF_2300_ID(run, entry.qualifier, entry.identifier, entry.other_payer_id);
-        if (written && first_written.identifier.empty()) {
-            first_written.identifier = entry.identifier;
-            first_written.qualifier = entry.qualifier;
-        }
+        if (written && first_written.empty()) first_written = entry.identifier;
     }
     return first_written;
 }
