@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The billing provider's name, NPI (as secondary identifier), street,
         // city and state; only the postal code differs: no facility loop.
-        FacilityCase{"SameAsBillingNpiInSecondary", "005010", "GENERAL HOSPITAL", "ALBANY", "", "1234567893", "", "", "",
-                     "", ""},
+        FacilityCase{"SameAsBillingNpiInSecondary", "005010", "GENERAL HOSPITAL", "ALBANY", "", "1234567893", "", "",
+                     "", "", ""},
         FacilityCase{"SameAsBillingNpiInNpi", "005010", "GENERAL HOSPITAL", "ALBANY", "1234567893", "", "", "", "", "",
                      ""},
         // The force flag writes it all the same; an empty qualifier is "G2".
