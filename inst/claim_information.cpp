@@ -1,16 +1,25 @@
 #include "inst/claim_information.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "emc/conversions.h"
 #include "inst/run_context.h"
 #include "x12out/claim_segments.h"
+#include "x12out/segment_writer.h"
 
 namespace inst {
 
 namespace {
 
+using emc::it;
+using x12out::first_char;
 using x12out::starts_with;
+using x12out::strprintf;
+using x12out::without_decimal_point;
 
 // The first two characters of a text compared as an hour "00" to "23" (a
 // shorter text compares below).
@@ -20,9 +29,260 @@ bool hour_out_of_range(std::string_view text) {
     return std::strncmp(hh, "00", 2) < 0 || std::strncmp(hh, "23", 2) > 0;
 }
 
+
+// Every 26 record of the claim that carries the segment `id` ("PWK", "K3",
+// "NTE"), first to last.
+template <typename Visit>
+void for_each_supplemental(InstRun& run, std::string_view id, Visit visit) {
+    for (int record = run.emc.select_EMC_record(it(26), emc::kFirst); record != 0;
+         record = run.emc.select_EMC_record(it(26), emc::kNext)) {
+        if (run.field(it(26), 4) == id) visit();
+    }
+}
+
+// A CR6 date: empty when it begins with "00000000".
+std::string cr6_date(InstRun& run, int field) {
+    std::string date = run.field(it(71), field);
+    if (starts_with(date, "00000000")) date.clear();
+    return date;
+}
+
+// A CR6 period: "RD8" and from-to when both dates are there, else two empty
+// elements.
+void add_cr6_period(InstRun& run, int from_field, int to_field) {
+    std::string from = cr6_date(run, from_field);
+    std::string to = cr6_date(run, to_field);
+    if (!from.empty() && !to.empty()) {
+        run.seg.add("RD8");
+        run.seg.add(from + "-" + to);
+    } else {
+        run.seg.add("");
+        run.seg.add("");
+    }
+}
+
+bool is_only_zeros(std::string_view text) { return emc::nonzero_or_empty(text).empty(); }
+
+// The HI segments of one call: composites go in at most twelve to a
+// segment; a thirteenth starts a further HI. Nothing is written when no
+// composite came.
+class HiSegments {
+public:
+    explicit HiSegments(InstRun& run) : run_(run) {}
+
+    char component() const { return run_.seg.delimiters().component; }
+
+    // A composite of qualifier and code, further components joined on.
+    void add(const std::string& qualifier, const std::string& code,
+             std::initializer_list<std::string> more = {}) {
+        std::string composite = qualifier + component() + strprintf("%.20s", code.c_str());
+        for (const std::string& part : more) composite += component() + part;
+        add_composite(composite);
+    }
+    void add_composite(const std::string& composite) {
+        if (count_ == 12) finish();
+        if (count_ == 0) run_.seg.add("HI");
+        run_.seg.add(composite);
+        ++count_;
+    }
+    // A diagnosis field of code and present-on-admission indicator: a field
+    // of exactly eight characters holds the indicator in its eighth; 005010
+    // writes it in the ninth component, 004010 (whose composite has seven
+    // components) writes the code alone.
+    void add_diagnosis(const std::string& qualifier, const std::string& field) {
+        if (field.size() != 8) {
+            add(qualifier, without_decimal_point(emc::trim_trailing_blanks(field)));
+            return;
+        }
+        std::string code = without_decimal_point(emc::trim_trailing_blanks(emc::cut_to(field, 7)));
+        if (!run_.Is5010()) {
+            add(qualifier, code);
+            return;
+        }
+        std::string composite = qualifier + component() + strprintf("%.20s", code.c_str());
+        composite += std::string(7, component());
+        composite += strprintf("%.1s", field.c_str() + 7);
+        add_composite(composite);
+    }
+    // A diagnosis field without indicator: its first seven characters.
+    void add_seven(const std::string& qualifier, const std::string& field) {
+        add(qualifier, seven(field));
+    }
+    static std::string seven(const std::string& field) {
+        return without_decimal_point(emc::trim_trailing_blanks(emc::cut_to(field, 7)));
+    }
+
+    // Emits the segment being built (a segment of no composites is not
+    // written).
+    void finish() {
+        if (count_ == 0) return;
+        run_.seg.emit_segment(1, 3);
+        count_ = 0;
+    }
+
+private:
+
+    InstRun& run_;
+    int count_ = 0;
+};
+
+// HI "BK"/"ABK": the principal diagnosis; on 004010 the admitting diagnosis
+// (or first reason for visit) and the first external cause follow in the
+// same segment.
+void principal_diagnosis(InstRun& run, HiSegments& hi, const std::string& qualifier) {
+    std::string principal = run.field(it(70), 30);
+    if (principal.empty()) return;
+    hi.add_diagnosis(qualifier, principal);
+    if (run.Is5010()) return;
+    std::string admitting = run.field(it(70), 55);
+    std::string reason = run.field(it(70), 56);
+    if (!admitting.empty()) {
+        std::string admitting_qualifier = run.field(it(70), 29);
+        if (admitting_qualifier.empty()) admitting_qualifier = run.ClaimKind == 'O' ? "ZZ" : "BJ";
+        hi.add_seven(admitting_qualifier, admitting);
+    } else if (!reason.empty()) {
+        hi.add_seven("ZZ", reason);
+    }
+    std::string cause = run.field(it(70), 59);
+    if (!cause.empty()) hi.add_diagnosis("BN", cause);
+}
+
+// HI "PR"/"APR": up to three reasons for visit, 70-55 (when it is one) and
+// 70-56 to 70-58 unless they repeat it.
+void reasons_for_visit(InstRun& run, HiSegments& hi, const std::string& qualifier) {
+    std::string written;
+    int count = 0;
+    std::string first = run.field(it(70), 55);
+    std::string kind = run.field(it(70), 29);
+    if (!first.empty() && (kind == "ZZ" || (kind.empty() && run.ClaimKind == 'O'))) {
+        written = HiSegments::seven(first);
+        hi.add(qualifier, written);
+        ++count;
+    }
+    for (int field = 56; field <= 58 && count < 3; ++field) {
+        std::string reason = run.field(it(70), field);
+        if (reason.empty()) continue;
+        std::string code = HiSegments::seven(reason);
+        if (code == written) continue;
+        hi.add(qualifier, code);
+        ++count;
+    }
+}
+
+// HI "BR"/"BBR"/"BP": the principal procedure with its date.
+void principal_procedure(InstRun& run, HiSegments& hi, const std::string& qualifier) {
+    std::string code = run.field(it(70), 13);
+    if (code.empty()) return;
+    std::string date = run.field(it(70), 14);
+    if (is_only_zeros(date)) hi.add(qualifier, code);
+    else hi.add(qualifier, code, {"D8", date});
+}
+
+// HI "BQ"/"BBQ"/"BO": other procedures, code in characters 1-7 and date
+// from the eighth.
+void other_procedures(InstRun& run, HiSegments& hi, const std::string& qualifier) {
+    for (int field = 71; field <= 94; ++field) {
+        std::string text = run.field(it(70), field);
+        std::string code = emc::trim_trailing_blanks(emc::cut_to(text, 7));
+        if (code.empty()) continue;
+        std::string date = text.size() > 7 ? text.substr(7) : std::string();
+        if (is_only_zeros(date)) hi.add(qualifier, code);
+        else hi.add(qualifier, code, {"D8", date});
+    }
+}
+
+// HI "BI": the occurrence spans of the first 40 record.
+void occurrence_spans(InstRun& run, HiSegments& hi) {
+    for (int q : {22, 25, 53, 56, 59, 62, 65, 68, 71, 74}) {
+        std::string code = run.field(it(40), q);
+        std::string from = run.field(it(40), q + 1);
+        std::string through = run.field(it(40), q + 2);
+        if (is_only_zeros(from) || code.empty() || starts_with(code, "00")) continue;
+        if (is_only_zeros(through)) through = from;
+        hi.add("BI", code, {"RD8", from + "-" + through});
+    }
+}
+
+// HI "BH": the occurrence codes of the first 40 record.
+void occurrences(InstRun& run, HiSegments& hi) {
+    for (int q : {8, 10, 12, 14, 16, 18, 20, 35, 37, 39, 41, 43, 45, 47, 49, 51}) {
+        std::string code = run.field(it(40), q);
+        std::string date = run.field(it(40), q + 1);
+        if (is_only_zeros(date) || code.empty() || starts_with(code, "00")) continue;
+        hi.add("BH", code, {"D8", date});
+    }
+}
+
+// HI "BE": the value codes and amounts of the 41 record.
+void value_codes(InstRun& run, HiSegments& hi) {
+    std::vector<int> fields;
+    for (int q = 16; q <= 38; q += 2) fields.push_back(q);
+    for (int q : {47, 49, 51, 53}) fields.push_back(q);
+    for (int q : fields) {
+        std::string code = run.field(it(41), q);
+        if (code.empty() || starts_with(code, "00")) continue;
+        std::string amount = emc::implied_decimal(run.field(it(41), q + 1), 2);
+        hi.add("BE", code, {"", "", strprintf("%-.15s", amount.c_str())});
+    }
+}
+
+// HI "BG": the condition codes of the 41 record.
+void condition_codes(InstRun& run, HiSegments& hi) {
+    std::vector<int> fields;
+    for (int q = 4; q <= 13; ++q) fields.push_back(q);
+    for (int q = 41; q <= 46; ++q) fields.push_back(q);
+    for (int q : fields) {
+        std::string code = run.field(it(41), q);
+        if (code.empty() || starts_with(code, "00")) continue;
+        hi.add("BG", code);
+    }
+}
+
 }  // namespace
 
-void CLM_2300(InstRun& /*run*/) { }
+void CLM_2300(InstRun& run) {
+    const bool is5010 = run.Is5010();
+    auto& seg = run.seg;
+    const char component = seg.delimiters().component;
+
+    // The total charges: accommodations plus ancillaries, rounded to the
+    // cent. A negative total keeps its sign.
+    double total = std::atof(emc::implied_decimal(run.field(it(90), 13), 2).c_str()) +
+                   std::atof(emc::implied_decimal(run.field(it(90), 15), 2).c_str());
+    double cents = total * 100;
+    std::string charges = emc::implied_decimal(strprintf("%015.0f", std::fabs(cents)), 2);
+    if (cents < 0 && charges != "0") charges = "-" + charges;
+
+    // Type of bill, three characters: facility type code and claim
+    // frequency code.
+    std::string bill_type = run.emc.field(it(40), 4, emc::kFirst);
+    std::string frequency = bill_type.size() > 2 ? bill_type.substr(2, 1) : std::string();
+
+    std::string signature = run.field(it(20), 52);
+    if (signature.empty()) signature = "Y";
+    std::string release = run.field(it(30), 16);
+    if (starts_with(release, "R")) release = "M";
+
+    seg.add("CLM");
+    seg.addf("%.38s", run.field(it(20), 3).c_str());
+    seg.add(charges);
+    seg.add("");
+    seg.add("");
+    seg.append_raw(strprintf("%.2s", bill_type.c_str()));
+    seg.append_raw(std::string(1, component));
+    seg.append_raw("A");
+    seg.append_raw(std::string(1, component));
+    seg.addf("%.1s", frequency.c_str());
+    seg.add(is5010 ? std::string() : signature);
+    seg.addf("%.1s", run.field(it(20), 50).c_str());
+    seg.addf("%.1s", run.field(it(30), 17).c_str());
+    seg.addf("%.1s", release.c_str());
+    for (int element = 10; element <= 17; ++element) seg.add("");
+    seg.add(is5010 ? "" : "Y");
+    seg.add("");
+    seg.addf("%.2s", run.field(it(20), 53).c_str());
+    seg.emit_segment(1, 0);
+}
 
 void DTP_2300(InstRun& run, const std::string& qualifier, const std::string& format_passed, std::string value) {
     std::string format = format_passed;
@@ -74,11 +334,53 @@ void DTP_2300(InstRun& run, const std::string& qualifier, const std::string& for
     seg.emit_segment(1, length + 10);
 }
 
-void CL1_2300(InstRun& /*run*/) { }
+void CL1_2300(InstRun& run) {
+    std::string source = run.field(it(20), 11);
+    if (source.empty() && run.Is5010()) source = "9";
+    auto& seg = run.seg;
+    seg.add("CL1");
+    seg.addf("%.1s", run.field(it(20), 10).c_str());
+    seg.addf("%.1s", source.c_str());
+    seg.addf("%.2s", run.field(it(20), 21).c_str());
+    seg.emit_segment(1, 4);
+}
 
-void PWK_2300(InstRun& /*run*/) { }
+void PWK_2300(InstRun& run) {
+    auto& seg = run.seg;
+    for_each_supplemental(run, "PWK", [&] {
+        std::string control_number = run.field(it(26), 9);
+        std::string qualifier = run.field(it(26), 7);
+        if (qualifier.empty()) qualifier = "AC";
+        seg.add("PWK");
+        seg.addf("%.2s", run.field(it(26), 5).c_str());
+        seg.addf("%.2s", run.field(it(26), 6).c_str());
+        seg.add("");
+        seg.add("");
+        if (!control_number.empty()) {
+            seg.addf("%.2s", qualifier.c_str());
+            seg.addf("%.80s", control_number.c_str());
+        } else {
+            seg.add("");
+            seg.add("");
+        }
+        if (!run.Is5010()) seg.addf("%.80s", run.field(it(26), 10).c_str());
+        seg.emit_segment(1, 7);
+    });
+}
 
-void CN1_2300(InstRun& /*run*/) { }
+void CN1_2300(InstRun& run) {
+    std::string contract_type = run.field(it(20), 30);
+    if (contract_type.empty() || static_cast<unsigned char>(contract_type[0]) <= ' ') return;
+    auto& seg = run.seg;
+    seg.add("CN1");
+    seg.addf("%2.2s", contract_type.c_str());
+    seg.add(emc::implied_decimal(run.field(it(20), 31), 2));
+    seg.add(emc::implied_decimal(run.field(it(20), 32), 2));
+    seg.add(run.field(it(20), 33));
+    seg.add(emc::implied_decimal(run.field(it(20), 34), 2));
+    seg.add(run.field(it(20), 35));
+    seg.emit_segment(1, 5);
+}
 
 void AMT_2300(InstRun& run, const std::string& qualifier, const std::string& amount) {
     if (amount == "0") return;
@@ -114,17 +416,125 @@ bool REF_2300_ID(InstRun& run, const std::string& qualifier, const std::string& 
     return seg.emit_segment(1, qualifier.size() + 5);
 }
 
-void K3_2300(InstRun& /*run*/) { }
+void K3_2300(InstRun& run) {
+    auto& seg = run.seg;
+    for_each_supplemental(run, "K3", [&] {
+        seg.add("K3");
+        seg.addf("%.80s", run.field(it(26), 9).c_str());
+        seg.emit_segment(1, 3);
+    });
+}
 
-void NTE_2300(InstRun& /*run*/) { }
+void NTE_2300(InstRun& run) {
+    auto& seg = run.seg;
+    for_each_supplemental(run, "NTE", [&] {
+        seg.add("NTE");
+        seg.addf("%.3s", run.field(it(26), 8).c_str());
+        seg.addf("%.80s", run.field(it(26), 9).c_str());
+        seg.emit_segment(1, 8);
+    });
+}
 
-void NTE_2300_ADD(InstRun& /*run*/) { }
+void NTE_2300_ADD(InstRun& run) {
+    std::string remarks = run.field(it(90), 18);
+    if (remarks.empty()) return;
+    auto& seg = run.seg;
+    seg.add("NTE");
+    seg.add("ADD");
+    seg.addf("%.80s", emc::trim_trailing_blanks(emc::cut_to(remarks, 80)).c_str());
+    seg.emit_segment(1, 9);
+}
 
-void CRC_2300_EPSDT(InstRun& /*run*/) { }
+void CRC_2300_EPSDT(InstRun& run) {
+    std::string referral = run.field(it(20), 56);
+    if (referral.empty()) return;
+    auto& seg = run.seg;
+    seg.add("CRC");
+    seg.add("ZZ");
+    seg.add(referral);
+    seg.add(starts_with(referral, "N") ? std::string("NU") : run.field(it(20), 57));
+    seg.add(run.field(it(20), 58));
+    seg.add(run.field(it(20), 59));
+    seg.emit_segment(1, 7);
+}
 
-void CR6_2300(InstRun& /*run*/) { }
+void CR6_2300(InstRun& run) {
+    if (run.field(it(71), 1).empty()) return;
+    std::string procedure = run.field(it(71), 9);
+    std::string discharge_facility = run.field(it(71), 29);
+    if (discharge_facility.empty()) discharge_facility = "F";
+    auto& seg = run.seg;
+    seg.add("CR6");
+    seg.add(run.field(it(71), 16));
+    seg.add(cr6_date(run, 5));
+    add_cr6_period(run, 6, 7);
+    seg.add(cr6_date(run, 8));
+    seg.add(cr6_date(run, 25));
+    seg.add(run.field(it(71), 22));
+    seg.add(run.field(it(71), 26));
+    seg.add(cr6_date(run, 10));
+    seg.add(procedure.empty() ? "" : "ID");
+    seg.add(procedure);
+    seg.add(cr6_date(run, 17));
+    seg.add(cr6_date(run, 23));
+    seg.add(cr6_date(run, 24));
+    add_cr6_period(run, 27, 28);
+    seg.add(discharge_facility);
+    seg.add(cr6_date(run, 11));
+    seg.add(cr6_date(run, 12));
+    seg.add(cr6_date(run, 30));
+    seg.add(cr6_date(run, 31));
+    seg.emit_segment(1, 0);
+}
 
-void HI_2300(InstRun& /*run*/, const std::string& /*qualifier*/) { }
+void HI_2300(InstRun& run, const std::string& qualifier) {
+    run.emc.select_EMC_record(it(40), emc::kFirst);
+    HiSegments hi(run);
+    auto is = [&](std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names) {
+            if (qualifier == name) return true;
+        }
+        return false;
+    };
+    if (is({"BK", "ABK"})) {
+        principal_diagnosis(run, hi, qualifier);
+    } else if (is({"BJ", "ABJ"})) {
+        std::string admitting = run.field(it(70), 55);
+        std::string kind = run.field(it(70), 29);
+        if (!admitting.empty() &&
+            (kind == "BJ" || kind == "ABJ" || (kind.empty() && run.ClaimKind == 'I'))) {
+            hi.add_seven(qualifier, admitting);
+        }
+    } else if (is({"PR", "APR"})) {
+        reasons_for_visit(run, hi, qualifier);
+    } else if (is({"BN", "ABN"})) {
+        for (int field = 59; field <= 70; ++field) {
+            std::string cause = run.field(it(70), field);
+            if (!cause.empty()) hi.add_diagnosis(qualifier, cause);
+        }
+    } else if (qualifier == "DR") {
+        std::string group = run.field(it(20), 27);
+        if (!group.empty()) hi.add(qualifier, group);
+    } else if (is({"BF", "ABF"})) {
+        for (int field = 31; field <= 54; ++field) {
+            std::string diagnosis = run.field(it(70), field);
+            if (!diagnosis.empty()) hi.add_diagnosis(qualifier, diagnosis);
+        }
+    } else if (is({"BR", "BBR", "BP"})) {
+        principal_procedure(run, hi, qualifier);
+    } else if (is({"BQ", "BBQ", "BO"})) {
+        other_procedures(run, hi, qualifier);
+    } else if (qualifier == "BI") {
+        occurrence_spans(run, hi);
+    } else if (qualifier == "BH") {
+        occurrences(run, hi);
+    } else if (qualifier == "BE") {
+        value_codes(run, hi);
+    } else if (qualifier == "BG") {
+        condition_codes(run, hi);
+    }
+    hi.finish();
+}
 
 void QTY_2300(InstRun& run, const std::string& qualifier, const std::string& quantity, const std::string& unit) {
     if (quantity == "0") return;

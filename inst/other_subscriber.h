@@ -5,16 +5,31 @@
 
 #include <string>
 
+#include "emc/code_lists.h"
+
 namespace inst {
 
 struct InstRun;
 
-struct OtherSubscriberState {};
+// The tables of the other payer being written (the current 30 of the
+// other-payer walk), rebuilt for every other payer.
+struct OtherSubscriberState {
+    // The payer's 39 amounts with two decimals, an amount of zero marked "Z"
+    // (written as an explicit zero): the 2320 AMT segments.
+    emc::AmountTable amounts{};
+};
 
 void SBR_2320(InstRun& run);
+// CAS per group code "CO", "CR", "OA", "PI", "PR" from the payer's 38
+// adjustments, six triplets a segment.
 void CAS_2320(InstRun& run);
+// The payer's amount table for the AMT segments (zero amounts marked).
+void build_payer_amount_table(InstRun& run);
+// 004010 only (the driver calls it for 004010).
 void DMG_2320(InstRun& run);
 void OI_2320(InstRun& run);
+// MIA and MOA read the payer's 39 amounts (zero amounts as "0") and its 37
+// remark codes.
 void MIA_2320(InstRun& run);
 void MOA_2320(InstRun& run);
 void N3_2330(InstRun& run, const std::string& line1, const std::string& line2);
@@ -22,8 +37,10 @@ void N3_2330(InstRun& run, const std::string& line1, const std::string& line2);
 void N4_2330(InstRun& run, const std::string& city, const std::string& state, std::string& postal_code,
              const std::string& country);
 void REF_2330A(InstRun& run);
+// 004010 only: the patient's identifier with the other payer.
 void NM1_2330C(InstRun& run);
-// Returns whether the other payer's service facility NM1 was written.
+// Returns whether the other payer's service facility NM1 was written (only
+// when the payer record names the facility's identifier and qualifier).
 bool NM1_OTHER_PAYER_FACILITY(InstRun& run);
 void REF_OTHER_PAYER_FACILITY(InstRun& run);
 

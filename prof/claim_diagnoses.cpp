@@ -1,10 +1,10 @@
 #include "prof/claim_diagnoses.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "emc/conversions.h"
 #include "prof/run_context.h"
+#include "prof/segment_helpers.h"
 
 namespace prof {
 
@@ -34,13 +34,6 @@ std::string transport_distance(std::string distance) {
 // A composite of a code list qualifier and a code.
 std::string composite(ProfRun& run, const std::string& qualifier, const std::string& code) {
     return qualifier + run.seg.delimiters().component + code;
-}
-
-// A diagnosis code goes out without its decimal point: the X12 code lists
-// imply the point, and a payer rejects a code that carries one.
-std::string without_decimal_point(std::string code) {
-    code.erase(std::remove(code.begin(), code.end(), '.'), code.end());
-    return code;
 }
 
 // One ambulance certification condition: the GA0 field answering it, its code,

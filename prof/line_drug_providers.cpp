@@ -9,6 +9,7 @@
 #include "prof/claim_information.h"
 #include "prof/run_context.h"
 #include "prof/segment_helpers.h"
+#include "x12out/line_segments.h"
 
 namespace prof {
 
@@ -199,30 +200,10 @@ bool LIN_2410(ProfRun& run) {
 }
 
 void CTP_2410(ProfRun& run) {
-    std::string price = run.field(rt::FB0, 38);
-    std::string quantity = run.field(rt::FB0, 39);
-    if ((price.empty() || price == "000000000") && (quantity.empty() || quantity == "0000000000")) return;
-    std::string unit = run.field(rt::FB0, 40);
-    if (unit.empty()) unit = "UN";
-    auto& seg = run.seg;
-    seg.add("CTP");
-    seg.add("");
-    seg.add("");
-    seg.add(run.Is5010() ? std::string() : emc::implied_decimal(price, 3));
-    seg.add(emc::implied_decimal(quantity, 3));
-    seg.addf("%.2s", unit.c_str());
-    seg.emit_segment(1, 0);
+    x12out::write_drug_pricing(run, run.field(rt::FB0, 38), run.field(rt::FB0, 39), run.field(rt::FB0, 40));
 }
 
-void REF_2410(ProfRun& run) {
-    std::string qualifier = run.field(rt::FB0, 42);
-    if (qualifier.empty()) qualifier = "XZ";
-    auto& seg = run.seg;
-    seg.add("REF");
-    seg.add(qualifier);
-    add_cut_and_trim(run, run.field(rt::FB0, 41), version_width(run, 30, 50));
-    seg.emit_segment(1, 7);
-}
+void REF_2410(ProfRun& run) { x12out::write_drug_reference(run, run.field(rt::FB0, 42), run.field(rt::FB0, 41)); }
 
 // ---- 2420A rendering provider -----------------------------------------------
 

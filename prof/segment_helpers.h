@@ -21,6 +21,7 @@ using x12out::payer_responsibility;
 using x12out::ProviderAddress;
 using x12out::starts_with;
 using x12out::version_width;
+using x12out::without_decimal_point;
 using x12out::write_adjustment_cas;
 using x12out::write_N3;
 using x12out::write_N4;

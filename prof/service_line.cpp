@@ -11,6 +11,7 @@
 #include "prof/line_drug_providers.h"
 #include "prof/run_context.h"
 #include "prof/segment_helpers.h"
+#include "x12out/line_segments.h"
 
 namespace prof {
 
@@ -105,12 +106,7 @@ void yes_no(const std::string& answer, const char* code, std::vector<std::string
 
 // ---- LX and the professional service ----------------------------------------
 
-void LX_2400(ProfRun& run, int line_number) {
-    auto& seg = run.seg;
-    seg.add("LX");
-    seg.addf("%d", line_number);
-    seg.emit_segment(1, 2);
-}
+void LX_2400(ProfRun& run, int line_number) { x12out::write_LX(run, line_number); }
 
 std::string procedure_composite(ProfRun& run, const std::string& qualifier, const std::string& procedure) {
     const char c = component(run);

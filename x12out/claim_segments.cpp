@@ -1,5 +1,7 @@
 #include "x12out/claim_segments.h"
 
+#include <algorithm>
+
 #include "emc/conversions.h"
 #include "x12out/claim_run.h"
 
@@ -10,6 +12,11 @@ bool starts_with(std::string_view text, std::string_view prefix) {
 }
 
 char first_char(const std::string& text) { return text.empty() ? '\0' : text[0]; }
+
+std::string without_decimal_point(std::string code) {
+    code.erase(std::remove(code.begin(), code.end(), '.'), code.end());
+    return code;
+}
 
 std::string postal_code_rule(std::string_view code) {
     if (starts_with(code, "00000")) return {};

@@ -19,6 +19,10 @@ bool starts_with(std::string_view text, std::string_view prefix);
 // The first character of a text, '\0' when it is empty.
 char first_char(const std::string& text);
 
+// A diagnosis code without its decimal points ("250.00" -> "25000"): the X12
+// code lists imply the point, and a payer rejects a code that carries one.
+std::string without_decimal_point(std::string code);
+
 // Width a / b: a in 004010, b in 005010.
 int version_width(const ClaimRun& run, int w4010, int w5010);
 
