@@ -3,8 +3,12 @@
 // (room and board on a 50 record, ancillary services on a 60, admission data,
 // the primary payer's claim and line adjudication, attending and operating
 // physicians) and an outpatient claim (HCPCS lines with modifiers on a 61
-// record, a dependent patient, a secondary payer). Each description is
-// converted as 004010X096A1 and as 005010X223A2.
+// record, a dependent patient, a secondary payer), each converted as
+// 004010X096A1 and as 005010X223A2; and an outpatient drug claim with the less
+// common loops and rules (pay-to provider, paperwork, notes, contract, payer
+// reference pairs, code lists of every kind, claim providers of every role,
+// service facility, 2410, 2420 and 2430 loops, MOA), converted as 004010X096
+// and as 005010X223A1.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -49,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"inpatient", "004010A1", "inpatient_4010"},
                       Case{"inpatient", "005010A2", "inpatient_5010"},
                       Case{"outpatient", "004010A1", "outpatient_4010"},
-                      Case{"outpatient", "005010A2", "outpatient_5010"}),
+                      Case{"outpatient", "005010A2", "outpatient_5010"},
+                      Case{"features", "004010", "features_4010"},
+                      Case{"features", "005010A1", "features_5010"}),
     [](const auto& info) { return std::string(info.param.expected); });
 
 }  // namespace
