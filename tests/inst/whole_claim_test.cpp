@@ -8,7 +8,9 @@
 // common loops and rules (pay-to provider, paperwork, notes, contract, payer
 // reference pairs, code lists of every kind, claim providers of every role,
 // service facility, 2410, 2420 and 2430 loops, MOA), converted as 004010X096
-// and as 005010X223A1.
+// and as 005010X223A1; and three small claims in two batches, a transaction
+// set closed after the first claim and a billing provider change, converted
+// as 004010X096 and as 005010X223.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -55,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"outpatient", "004010A1", "outpatient_4010"},
                       Case{"outpatient", "005010A2", "outpatient_5010"},
                       Case{"features", "004010", "features_4010"},
-                      Case{"features", "005010A1", "features_5010"}),
+                      Case{"features", "005010A1", "features_5010"},
+                      Case{"batches", "004010", "batches_4010"},
+                      Case{"batches", "005010", "batches_5010"}),
     [](const auto& info) { return std::string(info.param.expected); });
 
 }  // namespace
