@@ -65,7 +65,12 @@ institutional=examples/institutional/TRANS.DAT
 if [ -f "$institutional" ]; then
   [ -x "$usr/bin/clminst" ] || fail "$institutional exists but the package has no clminst"
   convert "$usr/bin/clminst" "$institutional" "$work/institutional"
-  echo "package test: clminst converted the institutional example ($claims claims)"
+  [ "$claims" -eq 2 ] || fail "institutional example: $claims claims, expected 2"
+  echo "package test: clminst converted the institutional example (2 claims)"
+  "$usr/bin/emcgen" "$usr/share/emc-claims/emcspc60.dat" examples/institutional/trans.txt "$work/TRANS.inst.gen" \
+    || fail "emcgen failed on the institutional example"
+  cmp -s "$work/TRANS.inst.gen" "$institutional" || fail "emcgen output differs from $institutional"
+  echo "package test: emcgen rebuilt $institutional"
 else
   echo "package test: no $institutional; institutional conversion skipped"
 fi

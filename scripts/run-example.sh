@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and converts the bundled professional
-# example; then shows where ANSI837.DAT went and what it holds. Then writes the
-# claim status report of the bundled 277 file with the example code tables.
-# Exits non-zero when either program fails.
+# Installs what is missing, builds, and converts the bundled professional and
+# institutional examples; for each shows where ANSI837.DAT went and what it
+# holds. Then writes the claim status report of the bundled 277 file with the
+# example code tables. Exits non-zero when any program fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,19 +13,31 @@ echo "Building (log in build/example-build.log) ..."
 cmake --build build -j"$(nproc)" > build/example-build.log 2>&1 || { cat build/example-build.log; exit 1; }
 cmake --install build >/dev/null
 bin="$PWD/out/install/bin"
-out="$PWD/out/professional"
-rm -rf "$out" && mkdir -p "$out"
-cp examples/professional/TRANS.DAT "$out/"
-(cd "$out" && "$bin/clmprof") && rc=0 || rc=$?
-echo "clmprof exit code: $rc"
-echo "ANSI837.DAT written to $out/ANSI837.DAT, one segment per line:"
-if [ -f "$out/ANSI837.DAT" ]; then
-  tr '~' '\n' < "$out/ANSI837.DAT"
-  if [ -x build/tests/support/x12structure ]; then
-    echo -n "X12 structure check of ANSI837.DAT: "
-    build/tests/support/x12structure "$out/ANSI837.DAT" || rc=1
+
+# Converts examples/<kind>/TRANS.DAT with <program> in out/<kind> and shows
+# the result; sets rc to non-zero when the program or the structure check
+# fails.
+rc=0
+convert_example() {
+  local program="$1" kind="$2" out="$PWD/out/$2" program_rc
+  rm -rf "$out" && mkdir -p "$out"
+  cp "examples/$kind/TRANS.DAT" "$out/"
+  (cd "$out" && "$bin/$program") && program_rc=0 || program_rc=$?
+  echo "$program exit code: $program_rc"
+  if [ "$program_rc" -ne 0 ]; then rc=$program_rc; fi
+  echo "ANSI837.DAT written to $out/ANSI837.DAT, one segment per line:"
+  if [ -f "$out/ANSI837.DAT" ]; then
+    tr '~' '\n' < "$out/ANSI837.DAT"
+    if [ -x build/tests/support/x12structure ]; then
+      echo -n "X12 structure check of ANSI837.DAT: "
+      build/tests/support/x12structure "$out/ANSI837.DAT" || rc=1
+    fi
   fi
-fi
+}
+
+convert_example clmprof professional
+echo
+convert_example clminst institutional
 
 # Claim status report: the example code tables are the data directory, named
 # by the DataDirectory setting of a private settings file (XDG_CONFIG_HOME).
