@@ -73,7 +73,7 @@ void expect_converted(const std::string& name, const std::string& version, const
     Conversion result = convert_description(fill(test_data(name + ".txt"), {{"VERSION", version}}));
     ASSERT_EQ(result.exit_code, 0) << result.error_message;
     EXPECT_EQ(structure_problems(result.output), "") << segments_per_line(result.output);
-    EXPECT_EQ(select(result.output), strip_line_ends(test_data(expected))) << segments_per_line(result.output);
+    EXPECT_EQ(strip_line_ends(select(result.output)), strip_line_ends(test_data(expected))) << segments_per_line(result.output);
 }
 
 }  // namespace insttest

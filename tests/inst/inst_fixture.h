@@ -45,7 +45,8 @@ std::string fill(std::string description,
 
 // Converts the description tests/inst/data/<name>.txt with "{VERSION}"
 // (01-42) filled in and expects exit code 0, a sound structure and
-// select(output) equal to tests/inst/data/<expected>.
+// select(output) equal to tests/inst/data/<expected>, both compared without
+// line ends.
 void expect_converted(const std::string& name, const std::string& version, const std::string& expected,
                       const std::function<std::string(const std::string& x12)>& select);
 
