@@ -154,7 +154,7 @@ void ClaimTable::position_input() {
     b.source_at_end = b.begin == b.end;
 }
 
-bool ClaimTable::read_line(std::string& line) {
+bool ClaimTable::read_line(std::string& line, std::size_t& start) {
     const std::size_t limit = professional() ? kProfessionalLineLimit : kInstitutionalLineLimit;
     // With one CR still to come off, content of limit + 2 characters is
     // already too long: no need to look further for the line end.
@@ -186,6 +186,7 @@ bool ClaimTable::read_line(std::string& line) {
                                  c_text(std::string_view(p, std::min<std::size_t>(n, 3))) +
                                  "\n Program Terminated");
         line.assign(p, n);
+        start = b.begin;
         b.begin += consumed;
         return true;
     }
@@ -378,8 +379,8 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
     try {
         attach_input(*sb);
         for (;;) {
-            const std::size_t line_start = input_.begin;
-            if (!read_line(line)) {
+            std::size_t line_start = 0;
+            if (!read_line(line, line_start)) {
                 in.setstate(std::ios::eofbit);
                 return header_read ? 0 : -1;
             }

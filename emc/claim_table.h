@@ -138,8 +138,9 @@ private:
     void attach_input(std::streambuf& in);
     // Reads more of the stream behind the unconsumed bytes; false at its end.
     bool fill_input();
-    // Next line, line end removed, into `line`; false at the end of the file.
-    bool read_line(std::string& line);
+    // Next line, line end removed, into `line`, and where it starts in the
+    // read-ahead; false at the end of the file.
+    bool read_line(std::string& line, std::size_t& start);
     // Leaves the stream at the first unconsumed byte.
     void position_input();
     void blank_delimiters(std::string& line) const;
