@@ -459,35 +459,34 @@ int ClaimTable::first_child_of(RecordType child, int parent) const {
     return 0;
 }
 
-std::string_view ClaimTable::record_field(int record, int field) const {
+std::string_view ClaimTable::record_field(int record, int field, int* start) const {
+    if (start) *start = -1;
     if (!stored(record)) return {};
     const FieldSpec& fs = spec_.field(records_[record].type, field);
     if (fs.length <= 0 || fs.start < 0) return {};
-    std::string_view text = records_[record].text;
-    const auto start = static_cast<std::size_t>(fs.start);
-    if (start >= text.size()) return {};
-    std::string_view part = text.substr(start, static_cast<std::size_t>(fs.length));
-    auto nul = part.find('\0');
-    if (nul != std::string_view::npos) part = part.substr(0, nul);
-    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
-    return part;
+    if (start) *start = fs.start;
+    const std::string& text = records_[record].text;
+    const auto begin = static_cast<std::size_t>(fs.start);
+    if (begin >= text.size()) return {};
+    const char* p = text.data() + begin;
+    const std::size_t n = std::min(text.size() - begin, static_cast<std::size_t>(fs.length));
+    // Up to a cleared (NUL) character, trailing blanks removed (eight at a
+    // time: many fields are long and mostly blank).
+    const void* nul = std::memchr(p, '\0', n);
+    std::size_t end = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - p) : n;
+    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (end >= 8 && std::memcmp(p + end - 8, kBlanks, 8) == 0) end -= 8;
+    while (end > 0 && p[end - 1] == ' ') --end;
+    return {p, end};
 }
 
 std::string ClaimTable::field_at(int record, int field) const { return std::string(record_field(record, field)); }
 
-void ClaimTable::remember_field(int record, int field) {
-    last_read_record_ = 0;
-    last_read_offset_ = -1;
-    if (!stored(record)) return;
-    const FieldSpec& fs = spec_.field(records_[record].type, field);
-    if (fs.length <= 0 || fs.start < 0) return;
-    last_read_record_ = record;
-    last_read_offset_ = fs.start;
-}
-
 void ClaimTable::copy_field(int record, int field, std::string& out) {
-    out.assign(record_field(record, field));
-    remember_field(record, field);
+    int start = -1;
+    out.assign(record_field(record, field, &start));
+    last_read_record_ = start >= 0 ? record : 0;
+    last_read_offset_ = start;
 }
 
 int ClaimTable::field_record(RecordType type, int selector) {
@@ -522,8 +521,11 @@ std::string ClaimTable::field(RecordType type, int field, int selector) {
 
 std::string_view ClaimTable::field_view(RecordType type, int field, int selector) {
     const int record = field_record(type, selector);
-    remember_field(record, field);
-    return record_field(record, field);
+    int start = -1;
+    std::string_view text = record_field(record, field, &start);
+    last_read_record_ = start >= 0 ? record : 0;
+    last_read_offset_ = start;
+    return text;
 }
 
 int ClaimTable::next_EMC_nonblank(RecordType type, int selector, int field, std::string& out) {

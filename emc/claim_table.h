@@ -159,11 +159,11 @@ private:
     // Parent type whose selector chooses a child type's record, or -1.
     RecordType selecting_parent(RecordType type) const;
     int first_child_of(RecordType child, int parent) const;
-    std::string_view record_field(int record, int field) const;
+    // The text of a field of a stored record; *start (when given) is where
+    // the field begins, -1 when the record or field does not exist.
+    std::string_view record_field(int record, int field, int* start = nullptr) const;
     // Moves the cursors as get_EMC_field does; the record chosen (0 = none).
     int field_record(RecordType type, int selector);
-    // Remembers the field's place for clear_EMC_field.
-    void remember_field(int record, int field);
     void copy_field(int record, int field, std::string& out);
     bool professional_provider_differs(const std::string& line, int which) const;
     bool institutional_provider_differs(const std::string& line) const;

@@ -7,16 +7,33 @@ namespace x12out {
 
 namespace {
 
-std::string vstrprintf(const char* format, va_list args) {
+// Formats into `small` when the text fits (the common case: one pass), else
+// into `large`; returns the text, which lives in one of the two.
+std::string_view vformat(char (&small)[256], std::string& large, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, format, copy);
+    const int needed = std::vsnprintf(small, sizeof small, format, args);
+    if (needed <= 0) {
+        va_end(copy);
+        return {};
+    }
+    if (static_cast<std::size_t>(needed) < sizeof small) {
+        va_end(copy);
+        return {small, static_cast<std::size_t>(needed)};
+    }
+    large.assign(static_cast<std::size_t>(needed) + 1, '\0');
+    std::vsnprintf(large.data(), large.size(), format, copy);
     va_end(copy);
-    if (needed <= 0) return {};
-    std::string out(static_cast<std::size_t>(needed) + 1, '\0');
-    std::vsnprintf(out.data(), out.size(), format, args);
-    out.resize(static_cast<std::size_t>(needed));
-    return out;
+    large.resize(static_cast<std::size_t>(needed));
+    return large;
+}
+
+std::string vstrprintf(const char* format, va_list args) {
+    char small[256];
+    std::string large;
+    std::string_view text = vformat(small, large, format, args);
+    if (text.data() == large.data()) return large;
+    return std::string(text);
 }
 
 }  // namespace
@@ -40,14 +57,21 @@ void SegmentWriter::append_raw(std::string_view text) {
 }
 
 void SegmentWriter::add(std::string_view value) {
+    if (SegmentBuffer.size() + value.size() < capacity_) {
+        SegmentBuffer.append(value);
+        SegmentBuffer.push_back(delimiters_.element);
+        return;
+    }
     append_raw(value);
     append_raw(std::string_view(&delimiters_.element, 1));
 }
 
 void SegmentWriter::addf(const char* format, ...) {
+    char small[256];
+    std::string large;
     va_list args;
     va_start(args, format);
-    std::string value = vstrprintf(format, args);
+    std::string_view value = vformat(small, large, format, args);
     va_end(args);
     add(value);
 }
