@@ -344,6 +344,7 @@ void ClaimTable::store(RecordType type, std::string& line, int parent_positions[
     // The line's text moves into the record; the line takes over the free
     // record's buffer for the next read.
     r.text.swap(line);
+    r.has_nul = std::memchr(r.text.data(), '\0', r.text.size()) != nullptr;
     r.type = type;
     r.prev = r.next = r.parent = 0;
     TypeState& t = types_[type];
@@ -465,14 +466,15 @@ std::string_view ClaimTable::record_field(int record, int field, int* start) con
     const FieldSpec& fs = spec_.field(records_[record].type, field);
     if (fs.length <= 0 || fs.start < 0) return {};
     if (start) *start = fs.start;
-    const std::string& text = records_[record].text;
+    const Record& r = records_[record];
+    const std::string& text = r.text;
     const auto begin = static_cast<std::size_t>(fs.start);
     if (begin >= text.size()) return {};
     const char* p = text.data() + begin;
     const std::size_t n = std::min(text.size() - begin, static_cast<std::size_t>(fs.length));
     // Up to a cleared (NUL) character, trailing blanks removed (eight at a
     // time: many fields are long and mostly blank).
-    const void* nul = std::memchr(p, '\0', n);
+    const void* nul = r.has_nul ? std::memchr(p, '\0', n) : nullptr;
     std::size_t end = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - p) : n;
     static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     while (end >= 8 && std::memcmp(p + end - 8, kBlanks, 8) == 0) end -= 8;
@@ -558,7 +560,10 @@ void ClaimTable::clear_EMC_field() {
     if (!stored(last_read_record_) || last_read_offset_ < 0) return;
     std::string& text = records_[last_read_record_].text;
     const auto offset = static_cast<std::size_t>(last_read_offset_);
-    if (offset < text.size()) text[offset] = '\0';
+    if (offset < text.size()) {
+        text[offset] = '\0';
+        records_[last_read_record_].has_nul = true;
+    }
 }
 
 std::string_view ClaimTable::EMC_record_text(int record) const {

@@ -114,6 +114,7 @@ private:
         std::string text;
         RecordType type = -1;
         int prev = 0, next = 0, parent = 0;
+        bool has_nul = false;  // a NUL in the text (cleared field or input byte)
     };
     struct TypeState {
         int count = 0, first = 0, last = 0, current = 0;
