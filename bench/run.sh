@@ -21,8 +21,9 @@
 #                          never passes through user space;
 #   the program            converting the file.
 # "x cat" and "x cp" are the program's wall time over theirs. "cpu MB/s" is
-# input size over the program's user + system time, which other load on a
-# shared machine inflates less than wall time. The programs hold one claim
+# input size over the program's user + system time, and "cpu x cat" its CPU
+# time over cat's: other load on a shared machine inflates CPU time less than
+# wall time. The programs hold one claim
 # (group) at a time, so peak memory must stay flat when the file grows: "vs
 # 1st" compares each peak with the program's first (smallest) run.
 #
@@ -148,9 +149,9 @@ measure() {
   done
 }
 
-printf '%-8s %8s %8s %8s | %7s %7s | %7s %7s %8s %9s | %6s %6s | %8s %6s\n' \
+printf '%-8s %7s %7s %7s | %6s %6s | %7s %7s %9s %8s | %5s %5s %9s | %7s %6s\n' \
   program count "in MB" "out MB" "cat s" "cp s" "prog s" "cpu s" "prog MB/s" "cpu MB/s" \
-  "x cat" "x cp" "peak KB" "vs 1st"
+  "x cat" "x cp" "cpu x cat" "peak KB" "vs 1st"
 for p in $programs; do
   first_peak=""
   for count in "${counts[@]}"; do
@@ -160,7 +161,7 @@ for p in $programs; do
     cat "$input" >/dev/null  # into the page cache
 
     measure bash -c 'exec cat "$1" > /dev/null' _ "$input"
-    cat_s=$best_wall
+    cat_s=$best_wall cat_cpu=$best_cpu
     measure cp "$input" "$work/copy"
     cp_s=$best_wall
     rm -f "$work/copy"
@@ -170,10 +171,10 @@ for p in $programs; do
     out_bytes=$(stat -c %s "$work/$(out_"$p")")
 
     [ -n "$first_peak" ] || first_peak=$conv_peak
-    printf '%-8s %8s %8s %8s | %7s %7s | %7s %7s %8s %9s | %6s %6s | %8s %6s\n' \
+    printf '%-8s %7s %7s %7s | %6s %6s | %7s %7s %9s %8s | %5s %5s %9s | %7s %6s\n' \
       "$p" "$count" "$(mb "$in_bytes")" "$(mb "$out_bytes")" "$cat_s" "$cp_s" \
       "$conv_s" "$conv_cpu" "$(rate "$in_bytes" "$conv_s")" "$(rate "$in_bytes" "$conv_cpu")" \
-      "$(ratio "$conv_s" "$cat_s")" "$(ratio "$conv_s" "$cp_s")" \
+      "$(ratio "$conv_s" "$cat_s")" "$(ratio "$conv_s" "$cp_s")" "$(ratio "$conv_cpu" "$cat_cpu")" \
       "$conv_peak" "$(ratio "$conv_peak" "$first_peak")x"
   done
 done
