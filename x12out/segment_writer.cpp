@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace x12out {
 
@@ -26,6 +27,25 @@ std::string_view vformat(char (&small)[256], std::string& large, const char* for
     va_end(copy);
     large.resize(static_cast<std::size_t>(needed));
     return large;
+}
+
+// Whether the format is "%s" or "%.Ns" (by far the most common ones), and
+// its precision (the most characters it takes).
+bool plain_string_format(const char* format, std::size_t& limit) {
+    if (format[0] != '%') return false;
+    if (format[1] == 's' && format[2] == '\0') {
+        limit = static_cast<std::size_t>(-1);
+        return true;
+    }
+    if (format[1] != '.' || format[2] < '0' || format[2] > '9') return false;
+    std::size_t i = 2, n = 0;
+    for (; format[i] >= '0' && format[i] <= '9'; ++i) {
+        n = n * 10 + static_cast<std::size_t>(format[i] - '0');
+        if (n > 1000000) return false;
+    }
+    if (format[i] != 's' || format[i + 1] != '\0') return false;
+    limit = n;
+    return true;
 }
 
 std::string vstrprintf(const char* format, va_list args) {
@@ -67,10 +87,23 @@ void SegmentWriter::add(std::string_view value) {
 }
 
 void SegmentWriter::addf(const char* format, ...) {
-    char small[256];
-    std::string large;
     va_list args;
     va_start(args, format);
+    // A plain string needs no formatting: the text up to its precision.
+    std::size_t limit = 0;
+    if (plain_string_format(format, limit)) {
+        va_list copy;
+        va_copy(copy, args);
+        const char* text = va_arg(copy, const char*);
+        va_end(copy);
+        if (text != nullptr) {
+            va_end(args);
+            add(std::string_view(text, strnlen(text, limit)));
+            return;
+        }
+    }
+    char small[256];
+    std::string large;
     std::string_view value = vformat(small, large, format, args);
     va_end(args);
     add(value);
