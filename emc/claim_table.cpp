@@ -516,9 +516,7 @@ int ClaimTable::get_EMC_field(RecordType type, int selector, int field, std::str
 }
 
 std::string ClaimTable::field(RecordType type, int field, int selector) {
-    std::string out;
-    get_EMC_field(type, selector, field, out);
-    return out;
+    return std::string(field_view(type, field, selector));
 }
 
 std::string_view ClaimTable::field_view(RecordType type, int field, int selector) {
