@@ -1,6 +1,7 @@
 #include "emc/claim_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "emc/conversions.h"
@@ -45,6 +46,7 @@ std::size_t c_length(std::string_view s) {
 }  // namespace
 
 ClaimTable::ClaimTable(EmcSpec spec) : spec_(std::move(spec)) {
+    for (std::size_t c = 0; c < blank_map_.size(); ++c) blank_map_[c] = static_cast<char>(c);
     try {
         types_.resize(static_cast<std::size_t>(type_slot_count(spec_.dialect())));
         records_.reserve(professional() ? kProfessionalRecordLimit + 2 : 201);
@@ -59,7 +61,7 @@ bool ClaimTable::valid_type(RecordType type) const {
 }
 
 bool ClaimTable::stored(int record) const {
-    return record >= 1 && record < static_cast<int>(records_.size()) && records_[record].type >= 0;
+    return record >= 1 && record < used_ && records_[record].type >= 0;
 }
 
 bool ClaimTable::starts_claim(RecordType type) const {
@@ -75,27 +77,119 @@ bool ClaimTable::is_batch_header(RecordType type) const {
     return type == (professional() ? rt::BA0 : it(10));
 }
 
-bool ClaimTable::read_line(std::streambuf& in, std::string& line) {
-    const std::size_t limit = professional() ? kProfessionalLineLimit : kInstitutionalLineLimit;
-    line.clear();
-    int c = in.sbumpc();
-    if (c == std::char_traits<char>::eof()) return false;
-    bool overrun = false;
-    while (c != std::char_traits<char>::eof() && c != '\n') {
-        line.push_back(static_cast<char>(c));
-        // With one CR still to come off, the content is already too long.
-        if (line.size() > limit + 1) {
-            overrun = true;
-            break;
-        }
-        c = in.sbumpc();
+void ClaimTable::set_blanked_characters(std::string chars) {
+    blanked_ = std::move(chars);
+    for (std::size_t c = 0; c < blank_map_.size(); ++c) blank_map_[c] = static_cast<char>(c);
+    for (char c : blanked_) blank_map_[static_cast<unsigned char>(c)] = ' ';
+}
+
+void ClaimTable::blank_delimiters(std::string& line) const {
+    if (blanked_.empty()) return;
+    if (blanked_.size() > 8) {
+        for (char& c : line) c = blank_map_[static_cast<unsigned char>(c)];
+        return;
     }
-    if (!overrun && !line.empty() && line.back() == '\r') line.pop_back();
-    if (overrun || line.size() > limit)
-        throw FatalError(exit_code::kLineTooLong, "\n\n Input Record Length Overrun on ID " +
-                                                      c_text(std::string_view(line).substr(0, 3)) +
-                                                      "\n Program Terminated");
+    // The few delimiters are rare in a line: search for each, and only
+    // touch the lines that hold one.
+    for (char d : blanked_) {
+        char* p = line.data();
+        char* const stop = p + line.size();
+        while ((p = static_cast<char*>(std::memchr(p, d, static_cast<std::size_t>(stop - p)))) != nullptr) {
+            *p++ = ' ';
+        }
+    }
+}
+
+void ClaimTable::attach_input(std::streambuf& in) {
+    InputBuffer& b = input_;
+    if (!b.data) b.data = std::make_unique<char[]>(InputBuffer::kSize);
+    if (b.source == &in) {
+        // A stream that cannot tell its position is assumed untouched since
+        // the last call; one that can must still stand where it was left.
+        if (b.position < 0) return;
+        if (!b.source_at_end) {
+            const std::streamoff here = in.pubseekoff(0, std::ios::cur, std::ios::in);
+            if (here == b.position + static_cast<std::streamoff>(b.begin)) return;
+        } else if (b.begin == b.end) {
+            // Everything read was consumed: go on from where the stream stands.
+            const std::streamoff here = in.pubseekoff(0, std::ios::cur, std::ios::in);
+            if (here == b.position + static_cast<std::streamoff>(b.end)) return;
+        }
+    }
+    b.source = &in;
+    b.begin = b.end = 0;
+    b.eof = false;
+    b.position = in.pubseekoff(0, std::ios::cur, std::ios::in);
+    b.source_at_end = true;
+}
+
+bool ClaimTable::fill_input() {
+    InputBuffer& b = input_;
+    if (b.eof) return false;
+    if (!b.source_at_end) {
+        b.source->pubseekpos(b.position + static_cast<std::streamoff>(b.end), std::ios::in);
+        b.source_at_end = true;
+    }
+    if (b.begin > 0) {
+        std::memmove(b.data.get(), b.data.get() + b.begin, b.end - b.begin);
+        if (b.position >= 0) b.position += static_cast<std::streamoff>(b.begin);
+        b.end -= b.begin;
+        b.begin = 0;
+    }
+    const std::streamsize got =
+        b.source->sgetn(b.data.get() + b.end, static_cast<std::streamsize>(InputBuffer::kSize - b.end));
+    if (got <= 0) {
+        b.eof = true;
+        return false;
+    }
+    b.end += static_cast<std::size_t>(got);
     return true;
+}
+
+void ClaimTable::position_input() {
+    InputBuffer& b = input_;
+    if (b.position < 0 || !b.source) return;
+    if (b.begin == b.end && b.source_at_end) return;
+    b.source->pubseekpos(b.position + static_cast<std::streamoff>(b.begin), std::ios::in);
+    b.source_at_end = b.begin == b.end;
+}
+
+bool ClaimTable::read_line(std::string& line, std::size_t& start) {
+    const std::size_t limit = professional() ? kProfessionalLineLimit : kInstitutionalLineLimit;
+    // With one CR still to come off, content of limit + 2 characters is
+    // already too long: no need to look further for the line end.
+    const std::size_t window = limit + 2;
+    InputBuffer& b = input_;
+    for (;;) {
+        const char* p = b.data.get() + b.begin;
+        const std::size_t avail = b.end - b.begin;
+        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', std::min(avail, window)));
+        std::size_t n = 0, consumed = 0;
+        if (nl != nullptr) {
+            n = static_cast<std::size_t>(nl - p);
+            consumed = n + 1;
+        } else if (avail >= window) {
+            n = window;  // overrun
+            consumed = n;
+        } else if (fill_input()) {
+            continue;
+        } else if (avail == 0) {
+            return false;
+        } else {
+            n = consumed = avail;  // last line without a line end
+        }
+        const bool overrun = n >= window;
+        if (!overrun && n > 0 && p[n - 1] == '\r') --n;
+        if (overrun || n > limit)
+            throw FatalError(exit_code::kLineTooLong,
+                             "\n\n Input Record Length Overrun on ID " +
+                                 c_text(std::string_view(p, std::min<std::size_t>(n, 3))) +
+                                 "\n Program Terminated");
+        line.assign(p, n);
+        start = b.begin;
+        b.begin += consumed;
+        return true;
+    }
 }
 
 RecordType ClaimTable::identify(const std::string& line) const {
@@ -123,8 +217,8 @@ void ClaimTable::clear_types_from(RecordType first_type) {
 
 void ClaimTable::clear_records_from(int record) {
     if (record < 1) record = 1;
-    if (record >= static_cast<int>(records_.size())) return;
-    records_.resize(static_cast<std::size_t>(record));
+    if (record >= used_) return;
+    used_ = record;
     // A type whose records lie before and after the cleared position keeps
     // only the ones before it (normally every such type was reset already).
     for (auto& t : types_) {
@@ -236,7 +330,7 @@ int ClaimTable::parent_for(RecordType type, const int parent_positions[2]) const
     return 0;
 }
 
-void ClaimTable::store(RecordType type, std::string line, int parent_positions[2]) {
+void ClaimTable::store(RecordType type, std::string& line, int parent_positions[2]) {
     const int limit = professional() ? kProfessionalRecordLimit : kInstitutionalRecordLimit;
     if (next_free_ > limit) throw FatalError(exit_code::kClaimTableOverflow, kOverflow);
     const int n = next_free_;
@@ -245,10 +339,14 @@ void ClaimTable::store(RecordType type, std::string line, int parent_positions[2
     } catch (const std::bad_alloc&) {
         throw FatalError(exit_code::kTableAllocation, kTableAllocationError);
     }
+    used_ = n + 1;
     Record& r = records_[n];
-    r = Record{};
-    r.text = std::move(line);
+    // The line's text moves into the record; the line takes over the free
+    // record's buffer for the next read.
+    r.text.swap(line);
+    r.has_nul = std::memchr(r.text.data(), '\0', r.text.size()) != nullptr;
     r.type = type;
+    r.prev = r.next = r.parent = 0;
     TypeState& t = types_[type];
     if (t.count > 0) {
         records_[t.last].next = n;
@@ -278,22 +376,22 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
     bool header_read = false;
     // Institutional parents are followed per claim group.
     int parent_positions[2] = {1, 1};
-    std::string line;
+    std::string& line = line_;
     try {
+        attach_input(*sb);
         for (;;) {
-            const auto position = sb->pubseekoff(0, std::ios::cur, std::ios::in);
-            if (!read_line(*sb, line)) {
+            std::size_t line_start = 0;
+            if (!read_line(line, line_start)) {
                 in.setstate(std::ios::eofbit);
                 return header_read ? 0 : -1;
             }
-            if (!blanked_.empty())
-                for (char& c : line)
-                    if (blanked_.find(c) != std::string::npos) c = ' ';
+            blank_delimiters(line);
             const RecordType type = identify(line);
             if (type < 0) continue;
             if (header_read && starts_claim(type)) {
-                // The record is read again by the next call.
-                sb->pubseekpos(position, std::ios::in);
+                // The record stays in the read-ahead for the next call.
+                input_.begin = line_start;
+                position_input();
                 return 0;
             }
             if (type == (professional() ? rt::AA0 : it(1))) {
@@ -310,8 +408,7 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
                 claim_header();
                 header_read = true;
             }
-            store(type, std::move(line), parent_positions);
-            line = std::string();
+            store(type, line, parent_positions);
             previous_type_ = type;
         }
     } catch (const std::bad_alloc&) {
@@ -363,35 +460,38 @@ int ClaimTable::first_child_of(RecordType child, int parent) const {
     return 0;
 }
 
-std::string_view ClaimTable::field_view(int record, int field) const {
+std::string_view ClaimTable::record_field(int record, int field, int* start) const {
+    if (start) *start = -1;
     if (!stored(record)) return {};
     const FieldSpec& fs = spec_.field(records_[record].type, field);
     if (fs.length <= 0 || fs.start < 0) return {};
-    std::string_view text = records_[record].text;
-    const auto start = static_cast<std::size_t>(fs.start);
-    if (start >= text.size()) return {};
-    std::string_view part = text.substr(start, static_cast<std::size_t>(fs.length));
-    auto nul = part.find('\0');
-    if (nul != std::string_view::npos) part = part.substr(0, nul);
-    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
-    return part;
+    if (start) *start = fs.start;
+    const Record& r = records_[record];
+    const std::string& text = r.text;
+    const auto begin = static_cast<std::size_t>(fs.start);
+    if (begin >= text.size()) return {};
+    const char* p = text.data() + begin;
+    const std::size_t n = std::min(text.size() - begin, static_cast<std::size_t>(fs.length));
+    // Up to a cleared (NUL) character, trailing blanks removed (eight at a
+    // time: many fields are long and mostly blank).
+    const void* nul = r.has_nul ? std::memchr(p, '\0', n) : nullptr;
+    std::size_t end = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - p) : n;
+    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (end >= 8 && std::memcmp(p + end - 8, kBlanks, 8) == 0) end -= 8;
+    while (end > 0 && p[end - 1] == ' ') --end;
+    return {p, end};
 }
 
-std::string ClaimTable::field_at(int record, int field) const { return std::string(field_view(record, field)); }
+std::string ClaimTable::field_at(int record, int field) const { return std::string(record_field(record, field)); }
 
 void ClaimTable::copy_field(int record, int field, std::string& out) {
-    out.assign(field_view(record, field));
-    last_read_record_ = 0;
-    last_read_offset_ = -1;
-    if (!stored(record)) return;
-    const FieldSpec& fs = spec_.field(records_[record].type, field);
-    if (fs.length <= 0 || fs.start < 0) return;
-    last_read_record_ = record;
-    last_read_offset_ = fs.start;
+    int start = -1;
+    out.assign(record_field(record, field, &start));
+    last_read_record_ = start >= 0 ? record : 0;
+    last_read_offset_ = start;
 }
 
-int ClaimTable::get_EMC_field(RecordType type, int selector, int field, std::string& out) {
-    out.clear();
+int ClaimTable::field_record(RecordType type, int selector) {
     last_read_record_ = 0;
     last_read_offset_ = -1;
     if (!valid_type(type)) return 0;
@@ -406,14 +506,26 @@ int ClaimTable::get_EMC_field(RecordType type, int selector, int field, std::str
     } else {
         record = select_EMC_record(type, selector);
     }
+    return record;
+}
+
+int ClaimTable::get_EMC_field(RecordType type, int selector, int field, std::string& out) {
+    const int record = field_record(type, selector);
     copy_field(record, field, out);
     return professional() ? record : 0;
 }
 
 std::string ClaimTable::field(RecordType type, int field, int selector) {
-    std::string out;
-    get_EMC_field(type, selector, field, out);
-    return out;
+    return std::string(field_view(type, field, selector));
+}
+
+std::string_view ClaimTable::field_view(RecordType type, int field, int selector) {
+    const int record = field_record(type, selector);
+    int start = -1;
+    std::string_view text = record_field(record, field, &start);
+    last_read_record_ = start >= 0 ? record : 0;
+    last_read_offset_ = start;
+    return text;
 }
 
 int ClaimTable::next_EMC_nonblank(RecordType type, int selector, int field, std::string& out) {
@@ -446,7 +558,10 @@ void ClaimTable::clear_EMC_field() {
     if (!stored(last_read_record_) || last_read_offset_ < 0) return;
     std::string& text = records_[last_read_record_].text;
     const auto offset = static_cast<std::size_t>(last_read_offset_);
-    if (offset < text.size()) text[offset] = '\0';
+    if (offset < text.size()) {
+        text[offset] = '\0';
+        records_[last_read_record_].has_nul = true;
+    }
 }
 
 std::string_view ClaimTable::EMC_record_text(int record) const {

@@ -3,7 +3,9 @@
 // and the accessors every segment writer reads fields through.
 #pragma once
 
+#include <array>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,11 +41,16 @@ public:
 
     // Characters that must never reach the output (the delimiters in force):
     // the reader replaces each of them in an input line by a blank.
-    void set_blanked_characters(std::string chars) { blanked_ = std::move(chars); }
+    void set_blanked_characters(std::string chars);
 
     // Reads the next claim group. 0 when a group was read, -1 at the end of the
     // file with no further claim. The stream is left at the first record not
-    // consumed (it must be seekable). Line ends (LF or CR LF) are removed; a
+    // consumed when it can tell and set its position. The table reads ahead
+    // in large blocks and keeps what it has read but not consumed (the first
+    // record of the next group): the next call goes on from there when it
+    // gets the same stream still at that position (or one that cannot tell
+    // its position), and otherwise starts afresh where the stream stands.
+    // Line ends (LF or CR LF) are removed; a
     // last line without a line end is read whole. Throws FatalError on
     // overlong lines (18), blank identifiers or empty lines (20), unknown
     // professional identifiers (12), table overflow (16), allocation failures
@@ -60,6 +67,10 @@ public:
     int get_EMC_field(RecordType type, int selector, int field, std::string& out);
     // The same, returning the text (for writers that need no record number).
     std::string field(RecordType type, int field, int selector = kCurrent);
+    // The same as a view into the stored record, for callers that only
+    // compare or copy the text: valid until the next read_EMC_claim, and it
+    // shows a cleared field as it was before clear_EMC_field.
+    std::string_view field_view(RecordType type, int field, int selector = kCurrent);
 
     // Moves the cursor of `type` and returns the record it now points at
     // (0 = none). n >= 1 is a record number in professional tables (0 when
@@ -82,6 +93,8 @@ public:
     // Field `field` of a given stored record, read like get_EMC_field but
     // without moving any cursor or remembering it for clear_EMC_field.
     std::string field_at(int record, int field) const;
+    // The same as a view (valid like field_view's).
+    std::string_view field_view_at(int record, int field) const { return record_field(record, field); }
 
     // Per-type bookkeeping, for the writers that walk records themselves.
     int count(RecordType type) const;
@@ -101,6 +114,7 @@ private:
         std::string text;
         RecordType type = -1;
         int prev = 0, next = 0, parent = 0;
+        bool has_nul = false;  // a NUL in the text (cleared field or input byte)
     };
     struct TypeState {
         int count = 0, first = 0, last = 0, current = 0;
@@ -109,8 +123,28 @@ private:
     bool professional() const { return spec_.dialect() == Dialect::Professional; }
     bool valid_type(RecordType type) const;
     bool stored(int record) const;
-    // Reads one line without its line end; false at the end of the file.
-    bool read_line(std::streambuf& in, std::string& line);
+    // The read-ahead of the input stream: bytes [begin, end) of data are
+    // read but not consumed; data[0] lies at stream position `position` (-1
+    // when the stream cannot tell).
+    struct InputBuffer {
+        static constexpr std::size_t kSize = 256 * 1024;
+        std::unique_ptr<char[]> data;
+        std::size_t begin = 0, end = 0;
+        std::streambuf* source = nullptr;
+        std::streamoff position = -1;
+        bool source_at_end = true;  // the stream stands at data[end], not where this table left it
+        bool eof = false;
+    };
+    // Decides whether the read-ahead still belongs to the stream's position.
+    void attach_input(std::streambuf& in);
+    // Reads more of the stream behind the unconsumed bytes; false at its end.
+    bool fill_input();
+    // Next line, line end removed, into `line`, and where it starts in the
+    // read-ahead; false at the end of the file.
+    bool read_line(std::string& line, std::size_t& start);
+    // Leaves the stream at the first unconsumed byte.
+    void position_input();
+    void blank_delimiters(std::string& line) const;
     // Identifies a record line: its slot, or -1 for an institutional line
     // that is passed over. Throws for professional lines it cannot accept.
     RecordType identify(const std::string& line) const;
@@ -121,19 +155,29 @@ private:
     void clear_records_from(int record);
     void batch_header(const std::string& line);
     void claim_header();
-    void store(RecordType type, std::string line, int parent_positions[2]);
+    void store(RecordType type, std::string& line, int parent_positions[2]);
     int parent_for(RecordType type, const int parent_positions[2]) const;
     // Parent type whose selector chooses a child type's record, or -1.
     RecordType selecting_parent(RecordType type) const;
     int first_child_of(RecordType child, int parent) const;
-    std::string_view field_view(int record, int field) const;
+    // The text of a field of a stored record; *start (when given) is where
+    // the field begins, -1 when the record or field does not exist.
+    std::string_view record_field(int record, int field, int* start = nullptr) const;
+    // Moves the cursors as get_EMC_field does; the record chosen (0 = none).
+    int field_record(RecordType type, int selector);
     void copy_field(int record, int field, std::string& out);
     bool professional_provider_differs(const std::string& line, int which) const;
     bool institutional_provider_differs(const std::string& line) const;
 
     EmcSpec spec_;
     std::string blanked_;
-    std::vector<Record> records_;   // index = record number; 0 is never used
+    std::array<char, 256> blank_map_{};  // identity, blanked characters map to ' '
+    InputBuffer input_;
+    std::string line_;              // line being read (its capacity is reused)
+    // Index = record number; 0 is never used. Records from used_ on are free
+    // (their text keeps its capacity for the next claim group).
+    std::vector<Record> records_;
+    int used_ = 1;
     std::vector<TypeState> types_;
     int next_free_ = 1;
     int batch_start_ = 0;

@@ -16,7 +16,6 @@ namespace emc {
 
 namespace {
 
-const FieldSpec kNoField{};
 
 // The value of a zero-padded decimal column as a C integer conversion reads
 // it: leading white space, an optional sign, then digits.
@@ -41,12 +40,6 @@ bool is_blank_line(std::string_view line) {
 
 EmcSpec::EmcSpec(Dialect dialect)
     : dialect_(dialect), fields_(static_cast<std::size_t>(type_slot_count(dialect))) {}
-
-const FieldSpec& EmcSpec::field(RecordType type, int field) const {
-    if (type < 0 || type >= static_cast<int>(fields_.size()) || field < 1 || field >= kFieldSlots)
-        return kNoField;
-    return fields_[type][field];
-}
 
 int EmcSpec::last_field(RecordType type) const {
     if (type < 0 || type >= static_cast<int>(fields_.size())) return 0;

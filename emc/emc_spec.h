@@ -21,12 +21,17 @@ struct FieldSpec {
 class EmcSpec {
 public:
     static constexpr int kFieldSlots = 99;  // slot 0 holds the last field number loaded
+    static constexpr FieldSpec kNoField{};
 
     explicit EmcSpec(Dialect dialect = Dialect::Professional);
 
     Dialect dialect() const { return dialect_; }
     // Field n (1-98) of a record type; an empty FieldSpec for anything outside.
-    const FieldSpec& field(RecordType type, int field) const;
+    const FieldSpec& field(RecordType type, int field) const {
+        if (type < 0 || type >= static_cast<int>(fields_.size()) || field < 1 || field >= kFieldSlots)
+            return kNoField;
+        return fields_[static_cast<std::size_t>(type)][static_cast<std::size_t>(field)];
+    }
     // Number of the last field line loaded for the type (slot 0).
     int last_field(RecordType type) const;
 

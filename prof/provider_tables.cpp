@@ -76,7 +76,7 @@ int find_qualifier(const std::vector<IdentifierRecord>& list, const char* a, con
 }
 
 void build_entry(ProfRun& run, const ProviderSource& src, int record, ProviderEntry& entry) {
-    entry = ProviderEntry{};
+    clear_provider_entry(entry);
     auto field = [&](int number) { return read(run, src.names, record, number); };
     std::string link_key = field(src.link_key);
     entry.role_key = fit(field(src.role_key), pw::kRoleKey);
@@ -125,8 +125,27 @@ void build_entry(ProfRun& run, const ProviderSource& src, int record, ProviderEn
 
 }  // namespace
 
+void clear_provider_entry(ProviderEntry& entry) {
+    for (std::string* text : {&entry.role_key, &entry.entity_identifier, &entry.entity_type, &entry.last_name,
+                              &entry.first_name, &entry.middle_name, &entry.suffix, &entry.address1,
+                              &entry.address2, &entry.city, &entry.state, &entry.postal_code, &entry.country,
+                              &entry.primary_identifier, &entry.primary_qualifier}) {
+        text->clear();
+    }
+    for (SecondaryIdentifier& id : entry.secondary) {
+        if (id.identifier.empty() && id.qualifier.empty() && id.payer_identifier.empty()) break;
+        id.identifier.clear();
+        id.qualifier.clear();
+        id.payer_identifier.clear();
+    }
+}
+
+void clear_provider_table(ProviderTable& table) {
+    for (ProviderEntry& entry : table) clear_provider_entry(entry);
+}
+
 void build_claim_provider_table(ProfRun& run, ProviderTable& table) {
-    table = ProviderTable{};
+    clear_provider_table(table);
     std::size_t next = 0;
     for (int record = run.emc.first(rt::EAL); record != 0 && next < table.size();
          record = run.emc.next_of(record)) {
@@ -135,7 +154,7 @@ void build_claim_provider_table(ProfRun& run, ProviderTable& table) {
 }
 
 void build_line_provider_table(ProfRun& run, ProviderTable& table) {
-    table = ProviderTable{};
+    clear_provider_table(table);
     int line = run.emc.current(rt::FA0);
     std::size_t next = 0;
     for (int record = run.emc.first(rt::JAL); record != 0 && next < table.size();

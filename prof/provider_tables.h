@@ -51,6 +51,9 @@ struct ProviderEntry {
 // At most 9 providers per table; further name-and-address records are ignored.
 using ProviderTable = std::array<ProviderEntry, 9>;
 
+// Empty an entry or a whole table in place, keeping the strings' buffers.
+void clear_provider_entry(ProviderEntry& entry);
+void clear_provider_table(ProviderTable& table);
 // Clears the table and fills it from all EAL records of the claim, in file order.
 void build_claim_provider_table(ProfRun& run, ProviderTable& table);
 // Clears the table and fills it from the JAL records of the current FA0.

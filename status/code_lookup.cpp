@@ -1,5 +1,6 @@
 #include "status/code_lookup.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace status {
@@ -59,10 +60,17 @@ std::optional<std::string> CodeSeekKey(int code_type, std::string_view code) {
     }
 }
 
-// An open table with its key order selected and its description field found.
+// An open table with its key order selected and its description field found,
+// and the descriptions already looked up by seek key (a report names the same
+// few codes again and again; each lookup reads its record from the file).
 struct CodeTables::OpenTable {
+    // Codes not on file come from the input: the cache starts over when it
+    // holds this many, so that memory stays bounded on any input.
+    static constexpr std::size_t kCacheLimit = 4096;
+
     std::unique_ptr<platform::DbfTable> table;
     int description_field = -1;
+    std::unordered_map<std::string, std::string> descriptions;
 };
 
 CodeTables::CodeTables(std::filesystem::path data_directory, std::filesystem::path working_directory)
@@ -99,9 +107,13 @@ std::unique_ptr<CodeTables::OpenTable> CodeTables::open_table(const CodeTableLay
 }
 
 std::string CodeTables::describe(OpenTable& table, const std::string& key) const {
+    if (auto known = table.descriptions.find(key); known != table.descriptions.end()) return known->second;
     const auto record = table.table->Seek(key);
-    if (!record) return std::string(kCodeDescriptionNotAvailable);
-    return table.table->text(*record, table.description_field);
+    std::string description = record ? table.table->text(*record, table.description_field)
+                                     : std::string(kCodeDescriptionNotAvailable);
+    if (table.descriptions.size() >= OpenTable::kCacheLimit) table.descriptions.clear();
+    table.descriptions.emplace(key, description);
+    return description;
 }
 
 bool CodeTables::OpenStatusTable() {

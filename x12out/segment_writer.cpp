@@ -2,21 +2,58 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace x12out {
 
 namespace {
 
-std::string vstrprintf(const char* format, va_list args) {
+// Formats into `small` when the text fits (the common case: one pass), else
+// into `large`; returns the text, which lives in one of the two.
+std::string_view vformat(char (&small)[256], std::string& large, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, format, copy);
+    const int needed = std::vsnprintf(small, sizeof small, format, args);
+    if (needed <= 0) {
+        va_end(copy);
+        return {};
+    }
+    if (static_cast<std::size_t>(needed) < sizeof small) {
+        va_end(copy);
+        return {small, static_cast<std::size_t>(needed)};
+    }
+    large.assign(static_cast<std::size_t>(needed) + 1, '\0');
+    std::vsnprintf(large.data(), large.size(), format, copy);
     va_end(copy);
-    if (needed <= 0) return {};
-    std::string out(static_cast<std::size_t>(needed) + 1, '\0');
-    std::vsnprintf(out.data(), out.size(), format, args);
-    out.resize(static_cast<std::size_t>(needed));
-    return out;
+    large.resize(static_cast<std::size_t>(needed));
+    return large;
+}
+
+// Whether the format is "%s" or "%.Ns" (by far the most common ones), and
+// its precision (the most characters it takes).
+bool plain_string_format(const char* format, std::size_t& limit) {
+    if (format[0] != '%') return false;
+    if (format[1] == 's' && format[2] == '\0') {
+        limit = static_cast<std::size_t>(-1);
+        return true;
+    }
+    if (format[1] != '.' || format[2] < '0' || format[2] > '9') return false;
+    std::size_t i = 2, n = 0;
+    for (; format[i] >= '0' && format[i] <= '9'; ++i) {
+        n = n * 10 + static_cast<std::size_t>(format[i] - '0');
+        if (n > 1000000) return false;
+    }
+    if (format[i] != 's' || format[i + 1] != '\0') return false;
+    limit = n;
+    return true;
+}
+
+std::string vstrprintf(const char* format, va_list args) {
+    char small[256];
+    std::string large;
+    std::string_view text = vformat(small, large, format, args);
+    if (text.data() == large.data()) return large;
+    return std::string(text);
 }
 
 }  // namespace
@@ -40,6 +77,11 @@ void SegmentWriter::append_raw(std::string_view text) {
 }
 
 void SegmentWriter::add(std::string_view value) {
+    if (SegmentBuffer.size() + value.size() < capacity_) {
+        SegmentBuffer.append(value);
+        SegmentBuffer.push_back(delimiters_.element);
+        return;
+    }
     append_raw(value);
     append_raw(std::string_view(&delimiters_.element, 1));
 }
@@ -47,7 +89,22 @@ void SegmentWriter::add(std::string_view value) {
 void SegmentWriter::addf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string value = vstrprintf(format, args);
+    // A plain string needs no formatting: the text up to its precision.
+    std::size_t limit = 0;
+    if (plain_string_format(format, limit)) {
+        va_list copy;
+        va_copy(copy, args);
+        const char* text = va_arg(copy, const char*);
+        va_end(copy);
+        if (text != nullptr) {
+            va_end(args);
+            add(std::string_view(text, strnlen(text, limit)));
+            return;
+        }
+    }
+    char small[256];
+    std::string large;
+    std::string_view value = vformat(small, large, format, args);
     va_end(args);
     add(value);
 }

@@ -306,4 +306,81 @@ TEST(ProfessionalReader, LongerSecondHeaderGroupKeepsItsRecords) {
     EXPECT_EQ(t.read_EMC_claim(in), -1);
 }
 
+// A stream that reads a text but cannot tell or set its position, as a pipe.
+class UnseekableBuffer : public std::streambuf {
+public:
+    explicit UnseekableBuffer(std::string text) : text_(std::move(text)) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+private:
+    std::string text_;
+};
+
+// Many claim groups of lines of every length, so that lines and groups
+// cross the reader's blocks everywhere: every group comes out whole, the
+// stream waits at the next group's first record, and a stream that cannot
+// seek reads the same.
+TEST(ProfessionalReader, LargeFilesReadGroupByGroup) {
+    std::vector<std::string> lines{prof("AA0"), prof("BA0", {{2, "PROVIDER"}})};
+    // Fields 2 and 3, then `extra` characters more.
+    auto line_of = [](std::string line, int extra) {
+        line.resize(23, ' ');
+        return line + std::string(static_cast<std::size_t>(extra), 'X');
+    };
+    const int claims = 1500;
+    for (int c = 0; c < claims; ++c) {
+        lines.push_back(line_of(prof("CA0", {{2, "CLAIM" + std::to_string(c)}}), c % 900));
+        for (int d = 0; d <= c % 4; ++d)
+            lines.push_back(line_of(prof("DA0", {{2, std::to_string(d)}}), (c * 7 + d * 131) % 970));
+    }
+    lines.push_back(prof("YA0"));
+    lines.push_back(prof("ZA0"));
+    const std::string text = file_of(lines, "\n");
+    ASSERT_GT(text.size(), 2u * 1024 * 1024);
+
+    ClaimTable t = prof_table();
+    std::istringstream in(text);
+    UnseekableBuffer pipe_buffer(text);
+    std::istream pipe(&pipe_buffer);
+    ClaimTable piped = prof_table();
+    std::size_t search_from = text.find("\nCA0");  // the first group's header
+    for (int c = 0; c < claims; ++c) {
+        const std::string id = "CLAIM" + std::to_string(c);
+        for (ClaimTable* table : {&t, &piped}) {
+            ASSERT_EQ(table->read_EMC_claim(table == &t ? static_cast<std::istream&>(in) : pipe), 0) << c;
+            ASSERT_EQ(table->field(rt::CA0, 2), id);
+            ASSERT_EQ(table->count(rt::DA0), c % 4 + 1) << c;
+            EXPECT_EQ(table->field_view(rt::DA0, 2, kLast), std::to_string(c % 4));
+            EXPECT_EQ(table->field(rt::BA0, 2), "PROVIDER");
+        }
+        search_from = text.find("\nCA0", search_from + 1);
+        if (c + 1 < claims) {
+            ASSERT_EQ(static_cast<std::size_t>(in.tellg()), search_from + 1) << c;
+        }
+    }
+    EXPECT_EQ(t.count(rt::ZA0), 1);
+    EXPECT_EQ(t.read_EMC_claim(in), -1);
+    EXPECT_EQ(piped.read_EMC_claim(pipe), -1);
+}
+
+// The table goes on where the stream stands when the caller moved it, or
+// hands it another stream.
+TEST(ProfessionalReader, MovedOrOtherStreamsAreReadFromWhereTheyStand) {
+    const std::string text = file_of({prof("AA0"), prof("BA0"), prof("CA0", {{2, "ONE"}}),
+                                      prof("CA0", {{2, "TWO"}}), prof("CA0", {{2, "THREE"}})});
+    ClaimTable t = prof_table();
+    std::istringstream in(text);
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    EXPECT_EQ(t.field(rt::CA0, 2), "ONE");
+    in.seekg(static_cast<std::streamoff>(text.find("CA0THREE")));
+    ASSERT_EQ(t.read_EMC_claim(in), 0);
+    EXPECT_EQ(t.field(rt::CA0, 2), "THREE");
+
+    std::istringstream other(file_of({prof("AA0"), prof("BA0"), prof("CA0", {{2, "OTHER"}})}));
+    ASSERT_EQ(t.read_EMC_claim(other), 0);
+    EXPECT_EQ(t.field(rt::CA0, 2), "OTHER");
+    EXPECT_EQ(t.read_EMC_claim(other), -1);
+}
+
 }  // namespace

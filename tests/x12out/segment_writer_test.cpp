@@ -120,4 +120,26 @@ TEST(StrPrintf, WidthsAndPrecisionsAreKept) {
     EXPECT_EQ(strprintf("<%s>", long_text.c_str()), "<" + long_text + ">");
 }
 
+// Formatted elements come out as printf writes them, whether the format is
+// a plain string with a precision or anything else, short or long.
+TEST_F(SegmentWriterTest, FormattedElementsMatchPrintf) {
+    const std::string long_text(600, 'L');
+    w.add("REF");
+    w.addf("%.3s", "ABCDE");
+    w.addf("%.10s", "AB");
+    w.addf("%.0s", "X");
+    w.addf("%s", "");
+    w.addf("%s", "PLAIN");
+    w.addf("%2.2s", "Q");
+    w.addf("%.2f", 1.5);
+    w.addf("%lu", 42ul);
+    w.addf("%.5s%s", "1234567", "Z");
+    w.addf("%.300s", long_text.c_str());
+    w.add("END");
+    ASSERT_TRUE(w.emit_segment(1, 0));
+    EXPECT_EQ(out.str(), "REF*ABC*AB***PLAIN* Q*1.50*42*12345Z*" + std::string(300, 'L') + "*END~");
+    EXPECT_EQ(strprintf("%.3s-%d", "ABCDE", 7), "ABC-7");
+    EXPECT_EQ(strprintf("%s", long_text.c_str()), long_text);
+}
+
 }  // namespace
