@@ -291,6 +291,7 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
                     if (blanked_.find(c) != std::string::npos) c = ' ';
             const RecordType type = identify(line);
             if (type < 0) continue;
+            last_record_type_ = type;
             if (header_read && starts_claim(type)) {
                 // The record is read again by the next call.
                 sb->pubseekpos(position, std::ios::in);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "emc/fatal_error.h"
+#include "emc/file_trailer.h"
 #include "x12out/envelope_sources.h"
 #include "prof/run_context.h"
 
@@ -360,6 +361,8 @@ void close_open_envelopes(ProfRun& run) {
 
 void convert_claims(ProfRun& run) {
     while (run.emc.read_EMC_claim(run.input) == 0) convert_claim(run);
+    // A file cut short ends here, without trailers.
+    emc::require_file_trailer(run.emc);
     close_open_envelopes(run);
 }
 

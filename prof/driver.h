@@ -29,7 +29,9 @@ int convert_professional(const std::filesystem::path& working_dir,
 void convert_stream(std::istream& input, std::ostream& output,
                     const std::vector<std::filesystem::path>& spec_dirs, const platform::Clock& clock);
 
-// The claim loop over an opened run, up to the end of the file and its trailers.
+// The claim loop over an opened run, up to the end of the file and its
+// trailers. Throws emc::FatalError (22) before writing any trailer when the
+// file does not end on its file trailer ZA0.
 void convert_claims(ProfRun& run);
 
 // One claim group already in the claim table, from the version check to the
