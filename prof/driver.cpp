@@ -368,6 +368,16 @@ void convert_claims(ProfRun& run) {
 
 void convert_stream(std::istream& input, std::ostream& output,
                     const std::vector<std::filesystem::path>& spec_dirs, const platform::Clock& clock) {
+    convert_stream(
+        input, output,
+        [&spec_dirs](const std::string& version) {
+            return emc::load_spec_file(emc::Dialect::Professional, version, spec_dirs);
+        },
+        clock);
+}
+
+void convert_stream(std::istream& input, std::ostream& output, const SpecSource& specs,
+                    const platform::Clock& clock) {
     // The header record: identifier, EMC version and delimiter codes, read
     // straight from the file.
     std::string head(452, '\0');
@@ -386,7 +396,7 @@ void convert_stream(std::istream& input, std::ostream& output,
 
     input.clear();
     input.seekg(0);
-    emc::EmcSpec spec = emc::load_spec_file(emc::Dialect::Professional, version, spec_dirs);
+    emc::EmcSpec spec = specs(version);
 
     ProfRun run(input, output, std::move(spec), delimiters, clock);
     convert_claims(run);
