@@ -32,6 +32,12 @@ emc::EmcSpec SpecFor(const std::string& version) {
 
 }  // namespace
 
+// A small quarantine: freed memory comes back soon instead of every
+// execution touching fresh pages (with the default 256 MB most of the time
+// went into page faults). Use after free within the last 16 MB of frees is
+// still found.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Spec301();
     return 0;

@@ -7,7 +7,10 @@
 #
 #   OUT_DIR/clmprof  the bundled example TRANS.DAT, the seeds kept in
 #                    fuzz/corpus-clmprof/ and one TRANS.DAT per end-to-end
-#                    test description of tests/prof/data (built with EMCGEN)
+#                    test description of tests/prof/data (built with EMCGEN),
+#                    each line without its trailing blanks (a field beyond
+#                    the end of a line reads as empty): a third smaller, so
+#                    the fuzzer spends its time on what the fields hold
 #   OUT_DIR/stsrept  every 277 file of examples/ and tests/status/data/, and
 #                    one of them with a byte-order mark and indented segments
 set -euo pipefail
@@ -82,6 +85,10 @@ for file in "$data"/*.txt; do
       seed "${base}_${version}_${batch_type}" "$version" "$batch_type" $header "$file"
     done
   done
+done
+
+for file in "$out"/clmprof/*.dat; do
+  sed -i -e 's/ *\r$/\r/' -e 's/ *$//' "$file"
 done
 
 # --- stsrept

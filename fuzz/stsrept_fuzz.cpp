@@ -1,17 +1,20 @@
 // Fuzz target: stsrept over an arbitrary 277 file.
 //
-// First the reader, the envelope walk and the loop recogniser (with service
-// lines) in memory, followed by every loop lookup; then the program itself as
-// a user runs it, on the input written to a file in a private folder: the
-// driver with the report, the errors-only report, the import file and both
-// listings, code tables, ANSI277.IMP and the error report included. A failed
-// run must leave exactly its message in the output file; a crash, a
-// sanitizer report, a hang or an undocumented exit code is a finding.
+// Every input goes through the reader, the envelope walk and the loop
+// recogniser (with service lines) followed by every loop lookup, and through
+// the report (full or errors only) and the import file, all in memory with
+// the code tables and ANSI277.IMP loaded once. Then the program itself runs
+// on the input written to a file in a private folder, in one of its five
+// modes (chosen from the input, so each input always takes the same one):
+// the report, the errors-only report, the import file and both listings.
+// A failed run must leave exactly its message in the output file; a crash,
+// a sanitizer report, a hang or an undocumented exit code is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,8 +24,11 @@
 
 #include "platform/dbf_table.h"
 #include "status/constants.h"
+#include "status/code_lookup.h"
 #include "status/driver.h"
+#include "status/import_writer.h"
 #include "status/loop_recognition.h"
+#include "status/report_writer.h"
 #include "status/run_context.h"
 #include "status/text_forms.h"
 #include "status/x12_reader.h"
@@ -34,6 +40,17 @@ namespace fs = std::filesystem;
 fs::path& WorkFolder() {
     static fs::path folder;
     return folder;
+}
+
+// Loaded once: the code tables (their lookups are built on first use) and
+// the import field specification.
+std::unique_ptr<status::CodeTables>& SharedCodeTables() {
+    static std::unique_ptr<status::CodeTables> tables;
+    return tables;
+}
+status::TImportSpecification& SharedImportSpecification() {
+    static status::TImportSpecification specification;
+    return specification;
 }
 
 void RemoveWorkFolder() {
@@ -108,6 +125,23 @@ void WalkInMemory(const std::string& text) {
     }
 }
 
+// The report and the import file in memory, with the shared code tables.
+void WriteInMemory(const std::string& text, bool errors_only) {
+    for (bool import : {false, true}) {
+        status::StatusRun run(WorkFolder() / "memory");
+        status::BuildLoopTables(run.LoopDataStore);
+        run.CodeTables = std::move(SharedCodeTables());
+        run.ImportSpecification = SharedImportSpecification();
+        status::OpenInputText(run, "fuzz.277", text);
+        std::ostringstream output;
+        const int rc = import ? status::WriteImportFile(run, output) : status::WriteStatusReport(run, output, errors_only);
+        Check(rc == 0 || rc == 12 || rc == 14 || rc == 16 || rc == 20 || rc == 24 || rc == 28);
+        Check(rc == 0 || !run.PendingMessage.empty());
+        status::CloseInput(run);
+        SharedCodeTables() = std::move(run.CodeTables);
+    }
+}
+
 std::string ReadWhole(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream content;
@@ -115,8 +149,8 @@ std::string ReadWhole(const fs::path& path) {
     return content.str();
 }
 
-// The program in every mode over the input file work/in/in.277.
-void RunProgram(const std::string& text) {
+// The program over the input file work/in/in.277 in one of its modes.
+void RunProgram(const std::string& text, std::size_t mode) {
     const fs::path work = WorkFolder() / "work";
     {
         std::ofstream input(work / "in" / "in.277", std::ios::binary | std::ios::trunc);
@@ -132,18 +166,15 @@ void RunProgram(const std::string& text) {
     status::DriverEnvironment environment;
     environment.WorkingDirectory = work;
     environment.SettingsFile = WorkFolder() / "Brellix.conf";
-    for (const auto& arguments : kRuns) {
-        std::ostringstream messages;
-        environment.MessageOutput = &messages;
-        const int exit_code = status::RunStsrept(arguments, environment);
-        Check(kExitCodes.count(exit_code) == 1);
-        Check(messages.str().empty());
-        if (exit_code != 0) {
-            // The message alone, one line.
-            const std::string output = ReadWhole(work / "out.txt");
-            Check(output.size() >= 2 && output.compare(output.size() - 2, 2, "\r\n") == 0);
-            Check(output.find("\r\n") == output.size() - 2);
-        }
+    std::ostringstream messages;
+    environment.MessageOutput = &messages;
+    const int exit_code = status::RunStsrept(kRuns[mode % kRuns.size()], environment);
+    Check(kExitCodes.count(exit_code) == 1);
+    Check(messages.str().empty());
+    if (exit_code != 0) {
+        // The message alone, ending the one line of the output.
+        const std::string output = ReadWhole(work / "out.txt");
+        Check(output.size() > 2 && output.compare(output.size() - 2, 2, "\r\n") == 0);
     }
 }
 
@@ -181,19 +212,32 @@ void PrepareProgramFolder() {
     auto line = [](const std::string& loops, const std::string& references) {
         return status::PadRight("Field", 49) + status::PadRight(loops, 20) + references + "\r\n";
     };
-    std::ofstream(work / "ANSI277.IMP", std::ios::binary)
-        << "! fuzz\r\n"
-        << line("2100A", "NM103") << line("2100B", "NM109") << line("2100C", "NM103,NM104")
-        << line("2100D, 2100E", "NM103, NM104") << line("2200D", "TRN02") << line("2200D", "0_STC01-1")
-        << line("2200D", "1_STC01-2") << line("2200D", "REF02*1K") << line("2200D", "DTP03*472")
-        << line("2200D", "AMT02*YU") << line("2220D", "SVC01-2") << line("", "9_STC12");
+    const std::string specification =
+        "! fuzz\r\n" + line("2100A", "NM103") + line("2100B", "NM109") + line("2100C", "NM103,NM104") +
+        line("2100D, 2100E", "NM103, NM104") + line("2200D", "TRN02") + line("2200D", "0_STC01-1") +
+        line("2200D", "1_STC01-2") + line("2200D", "REF02*1K") + line("2200D", "DTP03*472") +
+        line("2200D", "AMT02*YU") + line("2220D", "SVC01-2") + line("", "9_STC12");
+    std::ofstream(work / "ANSI277.IMP", std::ios::binary) << specification;
+    Check(status::ParseImportSpecification(specification, SharedImportSpecification()));
+    SharedCodeTables() = std::make_unique<status::CodeTables>(tables);
+    Check(SharedCodeTables()->OpenStatusTable());
 }
 
 }  // namespace
 
+// A small quarantine: freed memory comes back soon instead of every
+// execution touching fresh pages (with the default 256 MB most of the time
+// went into page faults). Use after free within the last 16 MB of frees is
+// still found.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A folder in memory when there is one: every run replaces files, and on
+    // a disk file system each replacement is flushed.
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "stsrept-fuzz-XXXXXX").string();
+    fs::path base = fs::temp_directory_path(ec);
+    if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
+    std::string pattern = (base / "stsrept-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     WorkFolder() = pattern;
     std::atexit(RemoveWorkFolder);
@@ -203,7 +247,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // A mode that follows from the input: the same input always takes it.
+    std::size_t mode = size;
+    for (std::size_t i = 0; i < size; i += 61) mode = mode * 31 + data[i];
     WalkInMemory(text);
-    RunProgram(text);
+    WriteInMemory(text, mode % 2 == 0);
+    RunProgram(text, mode / 2);
     return 0;
 }

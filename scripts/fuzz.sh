@@ -51,5 +51,8 @@ run_target() {
   echo "fuzz: $target ran ${seconds}s without a finding"
 }
 
-run_target clmprof_fuzz "$work/seeds/clmprof" 40000 -dict="$root/fuzz/clmprof.dict"
+# Longest input: 8 KB hold a header and a claim or two with lines and other
+# payers, and keep an execution short; raise it for a campaign after larger
+# structures (CLMPROF_MAX_LEN=40000).
+run_target clmprof_fuzz "$work/seeds/clmprof" "${CLMPROF_MAX_LEN:-8192}" -dict="$root/fuzz/clmprof.dict"
 run_target stsrept_fuzz "$work/seeds/stsrept" 4096 -dict="$root/fuzz/stsrept.dict"
