@@ -388,6 +388,7 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
             blank_delimiters(line);
             const RecordType type = identify(line);
             if (type < 0) continue;
+            last_record_type_ = type;
             if (header_read && starts_claim(type)) {
                 // The record stays in the read-ahead for the next call.
                 input_.begin = line_start;

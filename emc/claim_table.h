@@ -109,6 +109,11 @@ public:
     // from the previous batch's.
     bool ProviderChanged = false;
 
+    // Type of the last record read (-1 before the first; institutional lines
+    // that are passed over do not count). Once read_EMC_claim has returned -1
+    // it tells whether the file ended on its file trailer.
+    RecordType last_record_type() const { return last_record_type_; }
+
 private:
     struct Record {
         std::string text;
@@ -187,6 +192,7 @@ private:
     std::string saved_provider_[2];
     bool provider_saved_ = false;
     RecordType previous_type_ = -1;
+    RecordType last_record_type_ = -1;
     // Location of the field most recently read, for clear_EMC_field.
     int last_read_record_ = 0;
     int last_read_offset_ = -1;

@@ -30,6 +30,7 @@ inline constexpr int kSpecCloseFailed = 14;
 inline constexpr int kClaimTableOverflow = 16;
 inline constexpr int kLineTooLong = 18;
 inline constexpr int kBlankRecordId = 20;
+inline constexpr int kMissingFileTrailer = 22;
 inline constexpr int kTableAllocation = 32;
 inline constexpr int kRecordBufferAllocation = 33;
 }  // namespace exit_code

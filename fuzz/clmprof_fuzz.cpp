@@ -2,22 +2,53 @@
 // with the real record specification: the header checks, the record reader
 // and every loop writer. A fatal input error is an expected outcome; a crash,
 // a sanitizer report, a hang or an overlong segment is a finding.
+//
+// The record specification is read once per process: parsing its 1,276 lines
+// for every input would cost far more than most conversions.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
+#include "emc/emc_spec.h"
 #include "emc/fatal_error.h"
 #include "platform/clock.h"
 #include "prof/driver.h"
+
+namespace {
+
+const emc::EmcSpec& Spec301() {
+    static const emc::EmcSpec spec =
+        emc::load_spec_file(emc::Dialect::Professional, "301", {CLAIMS_SOURCE_DATA_DIR});
+    return spec;
+}
+
+emc::EmcSpec SpecFor(const std::string& version) {
+    if (version == "301") return Spec301();
+    // Any other version is looked for as clmprof does (normally in vain).
+    return emc::load_spec_file(emc::Dialect::Professional, version, {CLAIMS_SOURCE_DATA_DIR});
+}
+
+}  // namespace
+
+// A small quarantine: freed memory comes back soon instead of every
+// execution touching fresh pages (with the default 256 MB most of the time
+// went into page faults). Use after free within the last 16 MB of frees is
+// still found.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Spec301();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const platform::FixedClock clock(2026, 12, 16, 10, 30);
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream output;
     try {
-        prof::convert_stream(input, output, {CLAIMS_SOURCE_DATA_DIR}, clock);
+        prof::convert_stream(input, output, SpecFor, clock);
     } catch (const emc::FatalError&) {
         // TRANS.DAT rejected with its message and exit code: fine.
     }

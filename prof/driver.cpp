@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "emc/fatal_error.h"
+#include "emc/file_trailer.h"
 #include "x12out/envelope_sources.h"
 #include "prof/run_context.h"
 
@@ -355,11 +356,23 @@ void close_open_envelopes(ProfRun& run) {
 
 void convert_claims(ProfRun& run) {
     while (run.emc.read_EMC_claim(run.input) == 0) convert_claim(run);
+    // A file cut short ends here, without trailers.
+    emc::require_file_trailer(run.emc);
     close_open_envelopes(run);
 }
 
 void convert_stream(std::istream& input, std::ostream& output,
                     const std::vector<std::filesystem::path>& spec_dirs, const platform::Clock& clock) {
+    convert_stream(
+        input, output,
+        [&spec_dirs](const std::string& version) {
+            return emc::load_spec_file(emc::Dialect::Professional, version, spec_dirs);
+        },
+        clock);
+}
+
+void convert_stream(std::istream& input, std::ostream& output, const SpecSource& specs,
+                    const platform::Clock& clock) {
     // The header record: identifier, EMC version and delimiter codes, read
     // straight from the file.
     std::string head(452, '\0');
@@ -378,7 +391,7 @@ void convert_stream(std::istream& input, std::ostream& output,
 
     input.clear();
     input.seekg(0);
-    emc::EmcSpec spec = emc::load_spec_file(emc::Dialect::Professional, version, spec_dirs);
+    emc::EmcSpec spec = specs(version);
 
     ProfRun run(input, output, std::move(spec), delimiters, clock);
     convert_claims(run);

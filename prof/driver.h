@@ -5,10 +5,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <vector>
 
+#include "emc/emc_spec.h"
 #include "platform/clock.h"
 
 namespace prof {
@@ -29,7 +31,19 @@ int convert_professional(const std::filesystem::path& working_dir,
 void convert_stream(std::istream& input, std::ostream& output,
                     const std::vector<std::filesystem::path>& spec_dirs, const platform::Clock& clock);
 
-// The claim loop over an opened run, up to the end of the file and its trailers.
+// The record specification of an EMC version (the three characters at
+// offset 245 of the header record); throws emc::FatalError like
+// emc::load_spec_file when there is none.
+using SpecSource = std::function<emc::EmcSpec(const std::string& version)>;
+
+// The same with the record specification from `specs`, for callers that
+// convert many inputs with specifications loaded once.
+void convert_stream(std::istream& input, std::ostream& output, const SpecSource& specs,
+                    const platform::Clock& clock);
+
+// The claim loop over an opened run, up to the end of the file and its
+// trailers. Throws emc::FatalError (22) before writing any trailer when the
+// file does not end on its file trailer ZA0.
 void convert_claims(ProfRun& run);
 
 // One claim group already in the claim table, from the version check to the

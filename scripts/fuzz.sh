@@ -1,31 +1,47 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs each for a
-# bounded time (seconds, default 60) on a copy of its seed corpus, in a
-# temporary folder: the 277 reader/recogniser and the whole professional
-# conversion. Exits non-zero on a finding; the crashing input is kept in
-# build-fuzz/findings/.
+# bounded time: the whole professional conversion (clmprof_fuzz) and stsrept
+# with every writer (stsrept_fuzz).
+#
+#   bash scripts/fuzz.sh [SECONDS]     # per target; default 120 (what CI runs)
+#   bash scripts/fuzz.sh 1800          # a longer campaign
+#
+# Each target starts from seeds built from the current examples and the
+# end-to-end test inputs (fuzz/seeds.sh) plus what earlier runs found
+# interesting, kept in build-fuzz/corpus/<target>, so campaigns add up.
+# Exits non-zero on a finding; the crashing input is kept in
+# build-fuzz/findings/<target>/.
 set -euo pipefail
-seconds="${1:-60}"
+seconds="${1:-120}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
+jobs="${BUILD_JOBS:-2}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCLAIMS_BUILD_FUZZ=ON -DCLAIMS_BUILD_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target stsrept_reader_fuzz clmprof_fuzz -j"$(nproc)"
+cmake --build "$build" --target stsrept_fuzz clmprof_fuzz -j"$jobs"
+
+# emcgen builds the clmprof seeds; it comes from the ordinary build.
+if [ ! -x "$root/build/tools/emcgen" ]; then
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$root/build" --target emcgen -j"$jobs"
+fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+bash "$root/fuzz/seeds.sh" "$work/seeds" "$root/build/tools/emcgen"
 
-# run_target NAME CORPUS MAX_LEN [extra libFuzzer options]
+# run_target NAME SEEDS MAX_LEN [extra libFuzzer options]
 run_target() {
-  local target="$1" corpus="$2" max_len="$3"
+  local target="$1" seeds="$2" max_len="$3"
   shift 3
-  mkdir -p "$work/$target/artifacts"
-  cp -r "$corpus" "$work/$target/corpus"
+  local corpus="$build/corpus/$target"
+  mkdir -p "$corpus" "$work/$target/artifacts"
+  cp "$seeds"/* "$corpus/"
   local status=0
-  (cd "$work/$target" && TMPDIR="$work/$target" "$build/fuzz/$target" -max_total_time="$seconds" \
-    -max_len="$max_len" -timeout=10 -artifact_prefix="$work/$target/artifacts/" -print_final_stats=1 \
-    "$@" "$work/$target/corpus") || status=$?
+  (cd "$work/$target" && TMPDIR="$work/$target" nice "$build/fuzz/$target" -max_total_time="$seconds" \
+    -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$work/$target/artifacts/" \
+    -print_final_stats=1 "$@" "$corpus") || status=$?
   if [ "$status" -ne 0 ]; then
     mkdir -p "$build/findings/$target"
     cp -r "$work/$target/artifacts/." "$build/findings/$target/" 2>/dev/null || true
@@ -35,5 +51,8 @@ run_target() {
   echo "fuzz: $target ran ${seconds}s without a finding"
 }
 
-run_target stsrept_reader_fuzz "$root/fuzz/corpus" 4096 -dict="$root/fuzz/stsrept.dict"
-run_target clmprof_fuzz "$root/fuzz/corpus-clmprof" 32768
+# Longest input: 8 KB hold a header and a claim or two with lines and other
+# payers, and keep an execution short; raise it for a campaign after larger
+# structures (CLMPROF_MAX_LEN=40000).
+run_target clmprof_fuzz "$work/seeds/clmprof" "${CLMPROF_MAX_LEN:-8192}" -dict="$root/fuzz/clmprof.dict"
+run_target stsrept_fuzz "$work/seeds/stsrept" 4096 -dict="$root/fuzz/stsrept.dict"

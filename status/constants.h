@@ -46,6 +46,8 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kCodeTablesFailed = 2;
 inline constexpr int kUsage = 4;
 inline constexpr int kInputNotFound = 8;
+// The output file cannot be created or written, or it names the input.
+inline constexpr int kOutputFailed = 8;
 inline constexpr int kInvalidInput = 12;
 inline constexpr int kRecoveryAttempted = 14;
 inline constexpr int kErrorReportNotCreated = 16;

@@ -10,6 +10,7 @@
 #include "status/import_writer.h"
 #include "status/loop_recognition.h"
 #include "status/loop_records.h"
+#include "status/output_file.h"
 #include "status/run_context.h"
 #include "status/x12_reader.h"
 
@@ -108,34 +109,43 @@ int WriteDirectoryListing(StatusRun& run, const std::string& directory, const st
     std::ofstream output(run.Resolve(output_name), std::ios::binary | std::ios::trunc);
     if (!output.is_open()) {
         SetPendingMessage(run, "Unable to create output file '" + output_name + "'");
-        return exit_code::kInputNotFound;
+        return exit_code::kOutputFailed;
     }
     run.OutputOpen = true;
 
     int lines_written = 0;
     int rc = result::kSuccess;
-    for (const std::string& name : file_names) {
-        const std::string path = folder + name;
-        try {
-            OpenInput(run, path);
-            FileSummary summary;
-            ListingWalker walker(run, summary);
-            rc = WalkEnvelopes(run, walker);
-            if (rc == result::kSuccess && summary.HasUnits()) {
-                const std::string line = ListingLine(summary, name);
-                output.write(line.data(), static_cast<std::streamsize>(line.size()));
-                output.flush();
-                ++lines_written;
+    try {
+        for (const std::string& name : file_names) {
+            const std::string path = folder + name;
+            try {
+                OpenInput(run, path);
+                FileSummary summary;
+                ListingWalker walker(run, summary);
+                rc = WalkEnvelopes(run, walker);
+                if (rc == result::kSuccess && summary.HasUnits()) {
+                    WriteOutput(output, ListingLine(summary, name));
+                    ++lines_written;
+                }
+                CloseInput(run);
+            } catch (const OutputWriteError&) {
+                CloseInput(run);
+                throw;
+            } catch (const std::exception&) {
+                CloseInput(run);
+                SetPendingMessage(run,
+                                  "Input file '" + path + " is not a valid " + "ANSI-277 file (unexpected exception)");
+                rc = exit_code::kInvalidInput;
             }
-            CloseInput(run);
-        } catch (const std::exception&) {
-            CloseInput(run);
-            SetPendingMessage(run, "Input file '" + path + " is not a valid " + "ANSI-277 file (unexpected exception)");
-            rc = exit_code::kInvalidInput;
         }
+        output.close();
+        if (output.fail()) throw OutputWriteError();
+    } catch (const OutputWriteError&) {
+        // A full disk or an I/O error: the listing is incomplete.
+        run.OutputOpen = false;
+        SetPendingMessage(run, UnwritableOutputMessage(output_name));
+        return exit_code::kOutputFailed;
     }
-
-    output.close();
     run.OutputOpen = false;
     if (lines_written == 0 && !dir_all) return rc;
     return exit_code::kSuccess;

@@ -19,7 +19,8 @@ struct StatusRun;
 // Writes into the output file `output_name` (created anew) one line per file
 // of `file_names` found in `directory` ("" = the working directory). Returns
 // 0, except that when no line was written and `dir_all` is not set it returns
-// the result of the last file handled.
+// the result of the last file handled. An output that cannot be created or
+// written gives 8 ("Unable to write output file '...'" when a write fails).
 int WriteDirectoryListing(StatusRun& run, const std::string& directory, const std::string& output_name, bool dir_all,
                           const std::vector<std::string>& file_names);
 

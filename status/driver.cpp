@@ -9,6 +9,7 @@
 #include "status/directory_listing.h"
 #include "status/error_report.h"
 #include "status/import_writer.h"
+#include "status/output_file.h"
 #include "status/report_writer.h"
 #include "status/run_context.h"
 #include "status/x12_reader.h"
@@ -18,15 +19,6 @@ namespace status {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Removes a file (never a directory); a failure is not reported.
-void DeleteFileIfPresent(const fs::path& path) {
-    if (path.empty()) return;
-    std::error_code ec;
-    const auto state = fs::symlink_status(path, ec);
-    if (ec || !fs::exists(state) || fs::is_directory(state)) return;
-    fs::remove(path, ec);
-}
 
 bool IsExistingFile(const fs::path& path) {
     std::error_code ec;
@@ -52,16 +44,32 @@ void FailUnreadableInput(StatusRun& run) {
 bool CreateOutput(StatusRun& run, std::ofstream& output) {
     output.open(run.Resolve(run.OutputName), std::ios::binary | std::ios::trunc);
     if (!output.is_open()) {
-        Fail(run, "Unable to create output file '" + run.OutputName + "'", exit_code::kInputNotFound);
+        Fail(run, "Unable to create output file '" + run.OutputName + "'", exit_code::kOutputFailed);
         return false;
     }
     run.OutputOpen = true;
     return true;
 }
 
+// Closes the output file of a writer; throws OutputWriteError when what was
+// still pending cannot be written.
 void CloseOutput(StatusRun& run, std::ofstream& output) {
-    if (output.is_open()) output.close();
     run.OutputOpen = false;
+    if (!output.is_open()) return;
+    output.close();
+    if (output.fail()) throw OutputWriteError();
+}
+
+// The refusal of an output that names the input, before anything is removed.
+bool RefuseOutputNamingTheInput(StatusRun& run, const std::string& input) {
+    const fs::path input_path = run.Resolve(input);
+    if (!NamesTheInput(run.Resolve(run.OutputName), input_path)) return false;
+    run.OutputRefused = true;
+    Fail(run,
+         "Output file '" + run.OutputName + "' is the input " + (IsExistingDirectory(input_path) ? "directory" : "file") +
+             " '" + input + "'",
+         exit_code::kOutputFailed);
+    return true;
 }
 
 // DirOne: the file-name part of the input path and its directory part (with
@@ -124,11 +132,17 @@ void RunWriter(StatusRun& run) {
             } else {
                 run.ExitCode = WriteStatusReport(run, output, run.ErrorsOnly);
             }
+            CloseOutput(run, output);
         }
     } catch (const InputReadError&) {
         FailUnreadableInput(run);
+    } catch (const OutputWriteError&) {
+        // A full disk or an I/O error: whatever the input held, the output is
+        // incomplete.
+        Fail(run, UnwritableOutputMessage(run.OutputName), exit_code::kOutputFailed);
     }
-    CloseOutput(run, output);
+    if (output.is_open()) output.close();
+    run.OutputOpen = false;
     CloseInput(run);
 }
 
@@ -168,10 +182,13 @@ void RunDispatch(StatusRun& run, const std::vector<std::string>& arguments, cons
     // 3. Loop tables.
     BuildLoopTables(run.LoopDataStore);
 
-    // 4. Old outputs go before the input is examined.
+    // 4. Old outputs go before the input is examined, but an output that
+    // names the input is refused before anything is touched, and only regular
+    // files are removed (a device or FIFO is written to, not deleted).
     run.OutputName = TrimArgument(arguments[1]);
-    DeleteFileIfPresent(run.Resolve(run.OutputName));
-    DeleteFileIfPresent(run.Resolve(kErrorReportFileName));
+    if (RefuseOutputNamingTheInput(run, TrimArgument(arguments[0]))) return;
+    RemoveOldFile(run.Resolve(run.OutputName));
+    RemoveOldFile(run.Resolve(kErrorReportFileName));
 
     // 5. Mode.
     if (arguments.size() == 2) {
@@ -234,14 +251,10 @@ void ExitReporter(StatusRun& run, std::size_t argument_count, std::ostream& mess
         if (argument_count < 2) {
             platform::ShowMessageBox(message_output, kMessageCaption, run.PendingMessage);
         } else {
-            bool written = false;
-            std::ofstream output(run.Resolve(run.OutputName), std::ios::binary | std::ios::trunc);
-            if (output.is_open()) {
-                output << run.PendingMessage << "\r\n";
-                output.close();
-                written = !output.fail();
-            }
-            // The message must reach the user even when the output cannot be written.
+            // The message must reach the user even when the output cannot be
+            // written, and must never replace the input.
+            const bool written = !run.OutputRefused &&
+                                 ReplaceFileContent(run.Resolve(run.OutputName), run.PendingMessage + "\r\n");
             if (!written) platform::ShowMessageBox(message_output, kMessageCaption, run.PendingMessage);
         }
     }

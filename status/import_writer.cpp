@@ -11,6 +11,7 @@
 #include "status/error_report.h"
 #include "status/loop_recognition.h"
 #include "status/loop_records.h"
+#include "status/output_file.h"
 #include "status/run_context.h"
 #include "status/x12_reader.h"
 
@@ -102,10 +103,8 @@ public:
     }
 
 private:
-    void Write(std::string_view text) {
-        output_.write(text.data(), static_cast<std::streamsize>(text.size()));
-        output_.flush();
-    }
+    // Throws OutputWriteError when the output cannot take the text.
+    void Write(std::string_view text) { WriteOutput(output_, text); }
 
     void WriteLine() {
         const EnvelopeValues& env = run_.EnvelopeValues;

@@ -49,7 +49,8 @@ std::string ResolveImportValue(const StatusRun& run, const TImportFieldsTableEnt
 
 // Writes one import line per claim status response of the open input into
 // `output`. Returns 0, or a failure code (12, 14, or the reader's 20, 24, 28)
-// with PendingMessage set.
+// with PendingMessage set. Throws OutputWriteError when `output` fails to
+// take a write.
 int WriteImportFile(StatusRun& run, std::ostream& output);
 
 // A value as written into a "|"-delimited line: every "|" becomes a blank.

@@ -10,6 +10,7 @@
 #include "status/error_report.h"
 #include "status/loop_recognition.h"
 #include "status/loop_records.h"
+#include "status/output_file.h"
 #include "status/run_context.h"
 #include "status/text_forms.h"
 #include "status/x12_reader.h"
@@ -124,10 +125,8 @@ private:
         return offset < text.size() ? text.substr(offset, count) : std::string();
     }
 
-    void Write(std::string_view text) {
-        output_.write(text.data(), static_cast<std::streamsize>(text.size()));
-        output_.flush();
-    }
+    // Throws OutputWriteError when the output cannot take the text.
+    void Write(std::string_view text) { WriteOutput(output_, text); }
 
     const char* TotalNoun() const {
         switch (run_.TransactionKind) {

@@ -19,6 +19,7 @@ struct StatusRun;
 // `errors_only`, claim units of an acknowledgement are written only when a
 // status of the claim or of one of its lines is rejected. Returns 0, or a
 // failure code (12, 14, or the reader's 20, 24, 28) with PendingMessage set.
+// Throws OutputWriteError when `output` fails to take a write.
 int WriteStatusReport(StatusRun& run, std::ostream& output, bool errors_only);
 
 // "Status Response", "Acknowledgement" or "Information Item" for a

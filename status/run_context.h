@@ -40,6 +40,8 @@ struct StatusRun {
     bool ReportMode = false;
     std::string DataDirectory;  // directory of the code tables, "" = working directory; ends with "/"
     bool OutputOpen = false;
+    // The output names the input: the exit-time message must not replace it.
+    bool OutputRefused = false;
 
     // Code tables; started by the driver before any file is read.
     std::unique_ptr<status::CodeTables> CodeTables;

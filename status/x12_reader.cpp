@@ -72,6 +72,33 @@ int AcceptedGet(StatusRun& run, bool skip_blanks) {
     }
 }
 
+bool IsLineSpace(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The first character of the file that can begin its ISA: a UTF-8
+// byte-order mark at the very start is passed over, then blanks, tabs and
+// line breaks. A lead byte of a mark that does not follow is returned as it
+// is (the header check then rejects it).
+int FirstSignificant(StatusRun& run) {
+    int c = RawGet(run);
+    if (c == 0xEF) {
+        std::streambuf* buffer = Buffer(run);
+        if (buffer->sgetc() != 0xBB) return c;
+        RawGet(run);
+        if (buffer->sgetc() != 0xBF) return c;
+        RawGet(run);
+        c = RawGet(run);
+    }
+    while (c != kEnd && IsLineSpace(c)) c = RawGet(run);
+    return c;
+}
+
+// The input ran out while an interchange was open (inside a segment, or
+// before the IEA that closes it).
+int EndedPrematurely(StatusRun& run) {
+    SetPendingMessage(run, "Input file '" + run.Input.Name + "' ended prematurely");
+    return result::kEndedPrematurely;
+}
+
 bool DaysOk(int year, int month, int day) {
     if (year < 1 || month < 1 || month > 12 || day < 1) return false;
     static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -157,7 +184,7 @@ bool AtEnd(StatusRun& run) {
 int ReadInterchangeHeader(StatusRun& run, bool first, bool& found) {
     found = false;
     std::string header(kIsaLength + 1, '\0');  // 1-based positions
-    int c = first ? RawGet(run) : AcceptedGet(run, true);
+    int c = first ? FirstSignificant(run) : AcceptedGet(run, true);
     if (c == kEnd && !first) return result::kSuccess;
     header[1] = static_cast<char>(c);
     for (int position = 2; position <= 3; ++position) {
@@ -171,17 +198,11 @@ int ReadInterchangeHeader(StatusRun& run, bool first, bool& found) {
     found = true;
 
     const int separator = RawGet(run);
-    if (separator == kEnd) {
-        SetPendingMessage(run, "Input file '" + run.Input.Name + "' ended prematurely");
-        return result::kEndedPrematurely;
-    }
+    if (separator == kEnd) return EndedPrematurely(run);
     header[4] = static_cast<char>(separator);
     for (int position = 5; position <= kIsaLength;) {
         c = RawGet(run);
-        if (c == kEnd) {
-            SetPendingMessage(run, "Input file '" + run.Input.Name + "' ended prematurely");
-            return result::kEndedPrematurely;
-        }
+        if (c == kEnd) return EndedPrematurely(run);
         if ((c == '\r' || c == '\n') && c != separator && position < kIsaLength - 1) continue;
         header[static_cast<std::size_t>(position++)] = static_cast<char>(c);
     }
@@ -195,6 +216,14 @@ int ReadInterchangeHeader(StatusRun& run, bool first, bool& found) {
     delimiters.RepetitionSeparator = delimiters.HasRepetitionSeparator ? header[83] : '\0';
     delimiters.ComponentSeparator = header[105];
     delimiters.SegmentTerminator = header[106];
+    // Separators that coincide would cut the segments and elements wrongly
+    // (dates read as amounts): such a header is not a valid one.
+    if (delimiters.ElementSeparator == delimiters.ComponentSeparator ||
+        delimiters.ElementSeparator == delimiters.SegmentTerminator ||
+        delimiters.ComponentSeparator == delimiters.SegmentTerminator) {
+        SetPendingMessage(run, InvalidFileMessage(run, "invalid ISA segment delimiters"));
+        return result::kInvalidHeader;
+    }
     return result::kSuccess;
 }
 
@@ -224,6 +253,9 @@ int ReadSegment(StatusRun& run) {
                 return result::kFieldCountOverflow;
             }
             if (c == terminator) break;
+        } else if (position == 0 && buffer.empty() && IsLineSpace(c) && !run.InputDelimiters.IsDelimiter(c)) {
+            // Indentation before the segment identifier.
+            continue;
         } else {
             buffer.push_back(static_cast<char>(c));
             if (buffer.size() > static_cast<std::size_t>(kMaxElementCharacters)) {
@@ -236,10 +268,9 @@ int ReadSegment(StatusRun& run) {
 
     ++run.Input.SegmentsRead;
     ++run.Input.GroupSegmentNumber;
-    if (reached_end && run.Input.LastCharacter != static_cast<int>(terminator)) {
-        SetPendingMessage(run, "Input file '" + run.Input.Name + "' ended prematurely");
-        return result::kEndedPrematurely;
-    }
+    // Segments are read only while an interchange is open: running out of
+    // input, inside a segment or before it, ends that interchange too early.
+    if (reached_end) return EndedPrematurely(run);
     return result::kSuccess;
 }
 
@@ -333,7 +364,7 @@ int CheckBeginningSegment(StatusRun& run, bool& accepted) {
 int SkipTo(StatusRun& run, std::string_view identifier) {
     if (run.CurrentSegment.Element(0) == identifier) return result::kSuccess;
     for (;;) {
-        if (AtEnd(run)) return result::kSuccess;
+        if (AtEnd(run)) return EndedPrematurely(run);
         if (const int rc = ReadSegment(run); rc != result::kSuccess) return rc;
         const std::string& found = run.CurrentSegment.Element(0);
         if (found == identifier) return result::kSuccess;
@@ -350,7 +381,8 @@ int SkipTo(StatusRun& run, std::string_view identifier) {
 int WalkEnvelopes(StatusRun& run, EnvelopeVisitor& visitor) {
     int rc = result::kSuccess;
     int interchanges = 0;
-    while (!AtEnd(run) && rc == result::kSuccess) {
+    // The first interchange is always looked for: an empty file has no ISA.
+    while ((interchanges == 0 || !AtEnd(run)) && rc == result::kSuccess) {
         bool found = false;
         rc = ReadInterchangeHeader(run, interchanges == 0, found);
         if (rc != result::kSuccess || !found) break;

@@ -85,11 +85,17 @@ bool AtEnd(StatusRun& run);
 
 // Reads an ISA header and takes its delimiters and values. `first` tells
 // whether this is the first interchange of the file: it must then begin the
-// file; a later one may follow blanks and line breaks, and end of input before
-// it ends the walk normally (`found` false, result 0).
+// file, after at most a UTF-8 byte-order mark and blanks, tabs and line
+// breaks (an empty file has no ISA); a later one may follow blanks and line
+// breaks, and end of input before it ends the walk normally (`found` false,
+// result 0). The element separator, component separator and segment
+// terminator must be three different characters (else result 12).
 int ReadInterchangeHeader(StatusRun& run, bool first, bool& found);
 
-// Reads the next segment into CurrentSegment.
+// Reads the next segment into CurrentSegment. Blanks, tabs and line breaks
+// before the identifier (indented files) are passed over unless they are
+// delimiters. Segments are read only inside an open interchange, so running
+// out of input, inside the segment or before it, is result 28.
 int ReadSegment(StatusRun& run);
 
 // Header checks on CurrentSegment.
@@ -99,8 +105,8 @@ int CheckBeginningSegment(StatusRun& run, bool& accepted);
 
 // Reads segments until CurrentSegment has the given identifier (or already
 // has it). Skipping to "SE" also stops at GE, GT, ISA or IEA, skipping to
-// "GE" at ISA or IEA, without consuming further. Stops with result 0 when the
-// input runs out before a match.
+// "GE" at ISA or IEA, without consuming further. Running out of input before
+// a match is result 28 (the interchange was not closed).
 int SkipTo(StatusRun& run, std::string_view identifier);
 
 // True for a valid calendar date CCYYMMDD and a valid time HHMM (exactly 8 and
@@ -131,7 +137,8 @@ public:
 // Walks the interchanges, functional groups and transaction sets of the open
 // input. Header and reader failures leave the loops: the ends of the
 // envelopes that enclose the failure are still called, then FileEnd, and the
-// failure's result is returned.
+// failure's result is returned. An input that ends before the IEA of an open
+// interchange fails with result 28 like one that ends inside a segment.
 int WalkEnvelopes(StatusRun& run, EnvelopeVisitor& visitor);
 
 }  // namespace status

@@ -5,8 +5,10 @@
 // ("emcsp301.dat", 15-byte lines) or the institutional one ("emcspc60.dat",
 // 13-byte lines), told apart by the first character of the file. The
 // description format is explained in emc/record_builder.h, docs/emcsp301.md
-// and docs/emcspc60.md. Warnings (values cut to their field, ...) go to the
-// standard error stream; the file is written all the same.
+// and docs/emcspc60.md. Warnings (values cut to their field, no file trailer
+// at the end, ...) go to the standard error stream; the file is written all
+// the same.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -32,6 +34,15 @@ std::string read_all(const std::string& path, const char* what) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The identifier (first `length` characters) of the last record line.
+std::string last_record_id(const std::string& bytes, std::size_t length) {
+    std::size_t end = bytes.size();
+    while (end > 0 && (bytes[end - 1] == '\n' || bytes[end - 1] == '\r')) --end;
+    const std::size_t start = bytes.find_last_of('\n', end == 0 ? 0 : end - 1);
+    const std::size_t first = start == std::string::npos ? 0 : start + 1;
+    return bytes.substr(first, std::min(length, end - first));
 }
 
 int run(int argc, char** argv) {
@@ -61,6 +72,11 @@ int run(int argc, char** argv) {
     }
     for (const auto& w : file.warnings)
         std::cerr << "emcgen: warning: " << description_path << ": " << w << '\n';
+    // The converters reject a file that does not end on its file trailer.
+    const std::string trailer = institutional ? "99" : "ZA0";
+    if (last_record_id(file.bytes, trailer.size()) != trailer)
+        std::cerr << "emcgen: warning: " << description_path << ": the last record is not the file trailer "
+                  << trailer << "; the converter will reject the file\n";
 
     std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
     if (!out) throw ToolError{kFailed, "cannot write " + out_path};

@@ -2,6 +2,7 @@
 // directory of its own, its exit code and its exact message on standard error.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,9 @@ TEST_P(ClmprofExit, EndsWithItsMessageAndCode) {
     } else if (name == "blank_identifier") {
         copy_spec(dir);
         write_file(dir / "TRANS.DAT", header_record() + "\r\n   blank identifier\r\n");
+    } else if (name == "header_only") {
+        copy_spec(dir);
+        write_file(dir / "TRANS.DAT", header_record() + "\r\n");
     }
     ProgramRun run = run_clmprof(dir);
     EXPECT_EQ(run.exit_code, c.exit_code);
@@ -82,17 +86,57 @@ INSTANTIATE_TEST_SUITE_P(
                  "\n\nUnable to open EMC Record Specification\n  EMC Version 999 Not Supported"},
         ExitCase{"unknown_record", 12, "\n\n Unsupported EMC Record Type: QQ0\n Program Terminated"},
         ExitCase{"line_too_long", 18, "\n\n Input Record Length Overrun on ID BA0\n Program Terminated"},
-        ExitCase{"blank_identifier", 20, "\n\n Blank Record ID on Input File\n Program Terminated"}),
+        ExitCase{"blank_identifier", 20, "\n\n Blank Record ID on Input File\n Program Terminated"},
+        ExitCase{"header_only", 22,
+                 "\n\n TRANS.DAT Incomplete: Last Record Is Not the File Trailer ZA0\n\n Program Terminated\n"}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
-TEST(ClmprofExit, HeaderOnlyInputGivesEmptyOutput) {
+TEST(ClmprofExit, AFileWithoutClaimsGivesEmptyOutput) {
     TempDir dir;
     copy_spec(dir);
-    write_file(dir / "TRANS.DAT", header_record() + "\r\n");
+    write_file(dir / "TRANS.DAT", header_record() + "\r\nZA0\r\n");
     ProgramRun run = run_clmprof(dir);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(read_file(dir / "ANSI837.DAT"), "");
+}
+
+// A TRANS.DAT cut short (a partial copy, a full disk on the billing side):
+// wherever the cut falls before the file trailer, the run fails with its own
+// message and exit code, and what was written stays without trailers, so the
+// interchange can never pass for a complete one.
+TEST(ClmprofExit, AFileCutBeforeItsTrailerIsNotASuccess) {
+    const char* kMessage = "\n\n TRANS.DAT Incomplete: Last Record Is Not the File Trailer ZA0\n\n Program Terminated\n";
+    const std::string whole = read_file(std::string(SOURCE_DATA_DIR) + "/../examples/professional/TRANS.DAT");
+    const std::size_t trailer = whole.rfind("\nZA0") + 1;
+    ASSERT_GT(trailer, 0u);
+
+    // Every record boundary before the trailer, and the middle of every record.
+    std::vector<std::size_t> cuts;
+    for (std::size_t start = 0; start < trailer;) {
+        const std::size_t end = whole.find('\n', start) + 1;
+        cuts.push_back(start + (end - start) / 2);
+        cuts.push_back(end);
+        start = end;
+    }
+    TempDir dir;
+    copy_spec(dir);
+    for (std::size_t cut : cuts) {
+        write_file(dir / "TRANS.DAT", whole.substr(0, cut));
+        ProgramRun run = run_clmprof(dir);
+        EXPECT_EQ(run.exit_code, 22) << "cut at " << cut;
+        EXPECT_EQ(run.error, kMessage) << "cut at " << cut;
+        EXPECT_EQ(read_file(dir / "ANSI837.DAT").find("IEA*"), std::string::npos) << "cut at " << cut;
+    }
+
+    // The whole file, also without the line end of its trailer, converts.
+    for (const std::string& input : {whole, whole.substr(0, whole.size() - 2)}) {
+        write_file(dir / "TRANS.DAT", input);
+        ProgramRun run = run_clmprof(dir);
+        EXPECT_EQ(run.exit_code, 0) << run.error;
+        const std::string output = read_file(dir / "ANSI837.DAT");
+        EXPECT_EQ(output.substr(output.rfind("IEA*"), 4), "IEA*");
+    }
 }
 
 }  // namespace

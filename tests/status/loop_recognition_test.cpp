@@ -374,16 +374,18 @@ TEST_F(RecognitionTest, ServiceLineErrorsAreFatal) {
     EXPECT_NE(report.find("Expected SVC Segment\r\n"), std::string::npos);
 }
 
-TEST_F(RecognitionTest, AFileThatEndsWithoutTrailersStillEnds) {
-    // No SE, GE or IEA after the last claim: the units end with the input.
+TEST_F(RecognitionTest, AFileThatEndsWithoutTrailersEndedPrematurely) {
+    // No SE, GE or IEA after the last claim: the interchange is still open
+    // when the input ends, so the file ended prematurely.
     std::string text = File277("005010X212", kResponseTop + "HL*4*3*22*0~NM1*IL*1*A~TRN*2*T1~STC*A~");
     text.erase(text.find("SE*9"));
-    EXPECT_EQ(Walk(text), 0);
-    EXPECT_EQ(Traces(), (std::vector<std::string>{"T1"}));
-    // Broken off inside a claim: the fatal entry ends the walk.
+    EXPECT_EQ(Walk(text), 28);
+    EXPECT_EQ(run.PendingMessage, "Input file 'in.277' ended prematurely");
+    // Broken off inside a claim: the same.
     text = File277("005010X212", kResponseTop + "HL*4*3*22*0~NM1*IL*1*A~");
     text.erase(text.find("SE*9"));
-    EXPECT_EQ(Walk(text), 4);
+    EXPECT_EQ(Walk(text), 28);
+    EXPECT_FALSE(std::filesystem::exists(ErrorFile()));
 }
 
 // The public sample files.

@@ -162,27 +162,44 @@ INSTANTIATE_TEST_SUITE_P(
         // prematurely only when a segment read is attempted over them.
         FailureCase{"ReadOverTrailingLineBreaks", Isa() + "GS*HN~\r\n", 0, 28,
                     "Input file 'in.277' ended prematurely"},
-        FailureCase{"BlankLineBeforeIsa", "\r\n" + Isa() + "GS~", 12, 0,
+        // Only a whole UTF-8 byte-order mark is passed over.
+        FailureCase{"BrokenByteOrderMarkBeforeIsa", "\xEF\xBB" + Isa() + "GS~", 12, 0,
                     "Input file 'in.277' is not a valid ANSI-277 file (missing ISA segment)"},
-        FailureCase{"ByteOrderMarkBeforeIsa", "\xEF\xBB\xBF" + Isa() + "GS~", 12, 0,
+        FailureCase{"OtherTextBeforeIsa", "\r\n-" + Isa() + "GS~", 12, 0,
                     "Input file 'in.277' is not a valid ANSI-277 file (missing ISA segment)"},
+        // Separators that coincide cannot cut the segments.
+        FailureCase{"ComponentSeparatorIsTheElementSeparator", Isa('*', '^', '*', '~') + "GS~", 12, 0,
+                    "Input file 'in.277' is not a valid ANSI-277 file (invalid ISA segment delimiters)"},
+        FailureCase{"TerminatorIsTheElementSeparator", Isa('*', '^', ':', '*') + "GS*", 12, 0,
+                    "Input file 'in.277' is not a valid ANSI-277 file (invalid ISA segment delimiters)"},
+        FailureCase{"TerminatorIsTheComponentSeparator", Isa('*', '^', '~', '~') + "GS~", 12, 0,
+                    "Input file 'in.277' is not a valid ANSI-277 file (invalid ISA segment delimiters)"},
         FailureCase{"EmptyFile", "", 12, 0, "Input file 'in.277' is not a valid ANSI-277 file (missing ISA segment)"},
         FailureCase{"IsaCutShort", Isa().substr(0, 60), 28, 0, "Input file 'in.277' ended prematurely"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ReaderTest, TrailingLineBreaksAfterTheLastTerminatorAreNotAPrematureEnd) {
+TEST_F(ReaderTest, AReadWithNothingLeftIsAPrematureEnd) {
+    // Segments are read only inside an open interchange: a read with nothing
+    // left means the interchange was never closed.
     status::OpenInputText(run, "in.277", Isa() + "GS*HN~");
     bool found = false;
     ASSERT_EQ(status::ReadInterchangeHeader(run, true, found), 0);
     ASSERT_EQ(status::ReadSegment(run), 0);
-    // Nothing left: a read gives an empty segment and success.
-    status::OpenInputText(run, "in.277", Isa() + "GS*HN~");
-    ASSERT_EQ(status::ReadInterchangeHeader(run, true, found), 0);
-    ASSERT_EQ(status::ReadSegment(run), 0);
     EXPECT_TRUE(status::AtEnd(run));
-    EXPECT_EQ(status::ReadSegment(run), 0);
-    EXPECT_EQ(run.CurrentSegment.FieldCount, 0);
-    EXPECT_EQ(run.CurrentSegment.Element(0), "");
+    EXPECT_EQ(status::ReadSegment(run), 28);
+    EXPECT_EQ(run.PendingMessage, "Input file 'in.277' ended prematurely");
+}
+
+TEST_F(ReaderTest, AByteOrderMarkAndIndentationArePassedOver) {
+    // As public files come: a UTF-8 byte-order mark, one segment per line,
+    // each indented.
+    const auto out = ReadAll(run, "\xEF\xBB\xBF\r\n  " + Isa() + "\r\n  GS*HN*A B~\r\n\t ST*277~\r\n");
+    ASSERT_EQ(out.header_rc, 0) << out.message;
+    EXPECT_EQ(out.segments, (std::vector<Elements>{{"GS", "HN", "A B"}, {"ST", "277"}}));
+    // A blank that is a delimiter is not indentation: an empty identifier.
+    const auto blank = ReadAll(run, Isa('*', '^', ':', ' ') + "GS*HN  ST*277 ");
+    ASSERT_EQ(blank.rc, 0) << blank.message;
+    EXPECT_EQ(blank.segments, (std::vector<Elements>{{"GS", "HN"}, {""}, {"ST", "277"}}));
 }
 
 TEST_F(ReaderTest, ALaterIsaMayFollowLineBreaksAndTheFileMayEndAfterThem) {
@@ -364,9 +381,19 @@ INSTANTIATE_TEST_SUITE_P(Reader, SkipToTest,
                                            SkipCase{"SE", "NM1~GE~SE~", "GE"}, SkipCase{"SE", "NM1~GT~SE~", "GT"},
                                            SkipCase{"SE", "NM1~IEA~SE~", "IEA"}, SkipCase{"SE", "NM1~ISA~SE~", "ISA"},
                                            SkipCase{"GE", "SE~GE~", "GE"}, SkipCase{"GE", "SE~IEA~GE~", "IEA"},
-                                           SkipCase{"GE", "SE~GT~GE~", "GE"}, SkipCase{"IEA", "GE~ISA~IEA~", "IEA"},
-                                           // Input runs out: the skip ends there.
-                                           SkipCase{"SE", "NM1~TRN~", "TRN"}));
+                                           SkipCase{"GE", "SE~GT~GE~", "GE"}, SkipCase{"IEA", "GE~ISA~IEA~", "IEA"}));
+
+TEST_F(ReaderTest, SkipToFailsWhenTheInputRunsOut) {
+    for (const char* target : {"SE", "GE", "IEA"}) {
+        status::OpenInputText(run, "in.277", Isa() + "HL*1~NM1~TRN~");
+        bool found = false;
+        ASSERT_EQ(status::ReadInterchangeHeader(run, true, found), 0);
+        ASSERT_EQ(status::ReadSegment(run), 0);
+        EXPECT_EQ(status::SkipTo(run, target), 28) << target;
+        EXPECT_EQ(run.CurrentSegment.Element(0), "TRN");
+        EXPECT_EQ(run.PendingMessage, "Input file 'in.277' ended prematurely");
+    }
+}
 
 TEST_F(ReaderTest, SkipToPassesReaderFailuresOn) {
     status::OpenInputText(run, "in.277", Isa() + "HL*1~NM1*A~SE*1");

@@ -1,0 +1,46 @@
+// The output file of a run (report, import file or listing): which old file
+// may be removed before the run, checked writing, and the exit-time message.
+//
+// An old output is removed only when it is a regular file: a device or a
+// FIFO named as output is opened and written like a file, never deleted. An
+// output that names the input itself is refused before anything is touched.
+// Every write is checked: a full disk or an I/O error ends the run instead of
+// leaving a cut output behind a successful exit.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace status {
+
+// A write to the output file failed.
+class OutputWriteError : public std::runtime_error {
+public:
+    OutputWriteError() : std::runtime_error("output write failed") {}
+};
+
+// True when `output` names the existing file or directory `input` (the same
+// file under another spelling or through a link included).
+bool NamesTheInput(const std::filesystem::path& output, const std::filesystem::path& input);
+
+// Removes an old file before the run: a regular file, or a link to one (or a
+// link to nothing), loses its directory entry; anything else is left alone.
+// A failure is not reported.
+void RemoveOldFile(const std::filesystem::path& path);
+
+// The message of a run whose output file could not be written.
+std::string UnwritableOutputMessage(const std::string& output_name);
+
+// Writes `text` to the output and flushes it; throws OutputWriteError when
+// that fails.
+void WriteOutput(std::ostream& output, std::string_view text);
+
+// Replaces the content of `path` by `text`, as the exit-time message does.
+// Never waits: a FIFO without a reader counts as a failure. False when the
+// file cannot be opened or written.
+bool ReplaceFileContent(const std::filesystem::path& path, std::string_view text);
+
+}  // namespace status
