@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,5 +80,10 @@ std::filesystem::path locate_spec_file(const std::string& name,
 // type, 14 when closing fails.
 EmcSpec load_spec_file(Dialect dialect, const std::string& version,
                        const std::vector<std::filesystem::path>& dirs);
+
+// The record specification of an EMC version, for converters that take it
+// from elsewhere than the search directories (loaded once for many inputs);
+// throws FatalError like load_spec_file when there is none.
+using SpecSource = std::function<EmcSpec(const std::string& version)>;
 
 }  // namespace emc

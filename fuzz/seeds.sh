@@ -11,6 +11,9 @@
 #                    each line without its trailing blanks (a field beyond
 #                    the end of a line reads as empty): a third smaller, so
 #                    the fuzzer spends its time on what the fields hold
+#   OUT_DIR/clminst  the bundled institutional example and one TRANS.DAT per
+#                    end-to-end test description of tests/inst/data, in each
+#                    X12 version it is tested with, trailing blanks removed
 #   OUT_DIR/stsrept  every 277 file of examples/ and tests/status/data/, and
 #                    one of them with a byte-order mark and indented segments
 set -euo pipefail
@@ -19,7 +22,7 @@ emcgen="$2"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 spec="$root/data/emcsp301.dat"
 data="$root/tests/prof/data"
-mkdir -p "$out/clmprof" "$out/stsrept"
+mkdir -p "$out/clmprof" "$out/clminst" "$out/stsrept"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -88,6 +91,21 @@ for file in "$data"/*.txt; do
 done
 
 for file in "$out"/clmprof/*.dat; do
+  sed -i -e 's/ *\r$/\r/' -e 's/ *$//' "$file"
+done
+
+# --- clminst
+cp "$root/examples/institutional/TRANS.DAT" "$out/clminst/example.dat"
+for file in "$root"/tests/inst/data/*.txt; do
+  base="$(basename "$file" .txt)"
+  for version in 004010 005010 005010A2; do
+    sed -e "s/{VERSION}/$version/g" "$file" >"$tmp/description.txt"
+    "$emcgen" "$root/data/emcspc60.dat" "$tmp/description.txt" "$out/clminst/${base}_${version}.dat" \
+      >/dev/null 2>&1 || echo "seeds: $base could not be built" >&2
+    grep -q '{VERSION}' "$file" || break
+  done
+done
+for file in "$out"/clminst/*.dat; do
   sed -i -e 's/ *\r$/\r/' -e 's/ *$//' "$file"
 done
 

@@ -1,12 +1,13 @@
 #include "inst/driver.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "emc/fatal_error.h"
+#include "emc/file_trailer.h"
 #include "inst/run_context.h"
 #include "inst/submitter_receiver.h"
 #include "x12out/claim_segments.h"
+#include "x12out/converter_files.h"
 #include "x12out/envelope_sources.h"
 
 namespace inst {
@@ -271,56 +272,36 @@ void close_open_envelopes(InstRun& run) {
 
 void convert_claims(InstRun& run) {
     while (run.emc.read_EMC_claim(run.input) == 0) convert_claim(run);
+    // A file cut short ends here, without trailers.
+    emc::require_file_trailer(run.emc);
     close_open_envelopes(run);
 }
 
 void convert_stream(std::istream& input, std::ostream& output,
                     const std::vector<std::filesystem::path>& spec_dirs, const platform::Clock& clock) {
-    // The file header: identifier, EMC version and delimiter codes, read
-    // straight from the file.
-    std::string head(383, '\0');
-    input.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(input.gcount()));
-    if (head.compare(0, 2, "01") != 0) {
-        throw FatalError(emc::exit_code::kInvalidInput,
-                         "\n\n Input File is not an EMC file\n\n Program Terminated\n");
-    }
-    // Only the header line itself counts: a short first line gives an empty
-    // version or default delimiters rather than bytes of the next record.
-    head.resize(std::min(head.size(), head.find_first_of("\r\n")));
-    std::string version = head.size() > 190 ? head.substr(190, 2) : "";
-    std::string codes = head.size() > 375 ? head.substr(375, 8) : "";
-    x12out::Delimiters delimiters = x12out::read_delimiters(codes);
+    convert_stream(
+        input, output,
+        [&spec_dirs](const std::string& version) {
+            return emc::load_spec_file(emc::Dialect::Institutional, version, spec_dirs);
+        },
+        clock);
+}
 
-    input.clear();
-    input.seekg(0);
-    emc::EmcSpec spec = emc::load_spec_file(emc::Dialect::Institutional, version, spec_dirs);
-
-    InstRun run(input, output, std::move(spec), delimiters, clock);
+void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSource& specs,
+                    const platform::Clock& clock) {
+    static const x12out::HeaderPlaces kHeader{"01", "\n\n Input File is not an EMC file\n\n Program Terminated\n",
+                                              190, 2, 375};
+    x12out::HeaderBytes header = x12out::read_header_bytes(input, kHeader);
+    InstRun run(input, output, specs(header.version), header.delimiters, clock);
     convert_claims(run);
 }
 
 int convert_institutional(const std::filesystem::path& working_dir,
                           const std::vector<std::filesystem::path>& spec_dirs,
                           const platform::Clock& clock) {
-    std::ifstream input(working_dir / "TRANS.DAT", std::ios::binary);
-    if (!input) {
-        throw FatalError(emc::exit_code::kInputNotFound,
-                         "\n\n Input File not found\n\n Program Terminated\n");
-    }
-    std::ofstream output(working_dir / "ANSI837.DAT", std::ios::binary | std::ios::trunc);
-    if (!output) {
-        throw FatalError(emc::exit_code::kOutputOpenFailed,
-                         "\n\n ANSI837.DAT Open Failed\n\n Program Terminated\n");
-    }
-
-    convert_stream(input, output, spec_dirs, clock);
-
-    output.flush();
-    if (!output) {
-        throw FatalError(emc::exit_code::kOutputOpenFailed,
-                         "\n\n ANSI837.DAT Write Failed\n\n Program Terminated\n");
-    }
+    x12out::convert_trans_dat(working_dir, [&](std::istream& input, std::ostream& output) {
+        convert_stream(input, output, spec_dirs, clock);
+    });
     return 0;
 }
 

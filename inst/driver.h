@@ -9,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "emc/emc_spec.h"
 #include "platform/clock.h"
 
 namespace inst {
@@ -29,7 +30,15 @@ int convert_institutional(const std::filesystem::path& working_dir,
 void convert_stream(std::istream& input, std::ostream& output,
                     const std::vector<std::filesystem::path>& spec_dirs, const platform::Clock& clock);
 
-// The claim loop over an opened run, up to the end of the file and its trailers.
+// The same with the record specification of the EMC version (the two
+// characters at offset 190 of the file header) from `specs`, for callers
+// that convert many inputs with specifications loaded once.
+void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSource& specs,
+                    const platform::Clock& clock);
+
+// The claim loop over an opened run, up to the end of the file and its
+// trailers. Throws emc::FatalError (22) before writing any trailer when the
+// file does not end on its file trailer 99.
 void convert_claims(InstRun& run);
 
 // One claim group already in the claim table, from the version check to the

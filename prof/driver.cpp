@@ -1,10 +1,10 @@
 #include "prof/driver.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "emc/fatal_error.h"
 #include "emc/file_trailer.h"
+#include "x12out/converter_files.h"
 #include "x12out/envelope_sources.h"
 #include "prof/run_context.h"
 
@@ -371,53 +371,21 @@ void convert_stream(std::istream& input, std::ostream& output,
         clock);
 }
 
-void convert_stream(std::istream& input, std::ostream& output, const SpecSource& specs,
+void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSource& specs,
                     const platform::Clock& clock) {
-    // The header record: identifier, EMC version and delimiter codes, read
-    // straight from the file.
-    std::string head(452, '\0');
-    input.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(input.gcount()));
-    if (head.compare(0, 3, "AA0") != 0) {
-        throw FatalError(emc::exit_code::kInvalidInput,
-                         "\n\n TRANS.DAT Input Invalid\n\n Program Terminated\n");
-    }
-    // Only the header line itself counts: a short first line gives an empty
-    // version or default delimiters rather than bytes of the next record.
-    head.resize(std::min(head.size(), head.find_first_of("\r\n")));
-    std::string version = head.size() > 245 ? head.substr(245, 3) : "";
-    std::string codes = head.size() > 444 ? head.substr(444, 8) : "";
-    x12out::Delimiters delimiters = x12out::read_delimiters(codes);
-
-    input.clear();
-    input.seekg(0);
-    emc::EmcSpec spec = specs(version);
-
-    ProfRun run(input, output, std::move(spec), delimiters, clock);
+    static const x12out::HeaderPlaces kHeader{"AA0", "\n\n TRANS.DAT Input Invalid\n\n Program Terminated\n",
+                                              245, 3, 444};
+    x12out::HeaderBytes header = x12out::read_header_bytes(input, kHeader);
+    ProfRun run(input, output, specs(header.version), header.delimiters, clock);
     convert_claims(run);
 }
 
 int convert_professional(const std::filesystem::path& working_dir,
                          const std::vector<std::filesystem::path>& spec_dirs,
                          const platform::Clock& clock) {
-    std::ifstream input(working_dir / "TRANS.DAT", std::ios::binary);
-    if (!input) {
-        throw FatalError(emc::exit_code::kInputNotFound,
-                         "\n\n Input File not found\n\n Program Terminated\n");
-    }
-    std::ofstream output(working_dir / "ANSI837.DAT", std::ios::binary | std::ios::trunc);
-    if (!output) {
-        throw FatalError(emc::exit_code::kOutputOpenFailed,
-                         "\n\n ANSI837.DAT Open Failed\n\n Program Terminated\n");
-    }
-
-    convert_stream(input, output, spec_dirs, clock);
-
-    output.flush();
-    if (!output) {
-        throw FatalError(emc::exit_code::kOutputOpenFailed,
-                         "\n\n ANSI837.DAT Write Failed\n\n Program Terminated\n");
-    }
+    x12out::convert_trans_dat(working_dir, [&](std::istream& input, std::ostream& output) {
+        convert_stream(input, output, spec_dirs, clock);
+    });
     return 0;
 }
 

@@ -31,14 +31,10 @@ int convert_professional(const std::filesystem::path& working_dir,
 void convert_stream(std::istream& input, std::ostream& output,
                     const std::vector<std::filesystem::path>& spec_dirs, const platform::Clock& clock);
 
-// The record specification of an EMC version (the three characters at
-// offset 245 of the header record); throws emc::FatalError like
-// emc::load_spec_file when there is none.
-using SpecSource = std::function<emc::EmcSpec(const std::string& version)>;
-
-// The same with the record specification from `specs`, for callers that
-// convert many inputs with specifications loaded once.
-void convert_stream(std::istream& input, std::ostream& output, const SpecSource& specs,
+// The same with the record specification of the EMC version (the three
+// characters at offset 245 of the header record) from `specs`, for callers
+// that convert many inputs with specifications loaded once.
+void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSource& specs,
                     const platform::Clock& clock);
 
 // The claim loop over an opened run, up to the end of the file and its

@@ -19,7 +19,7 @@ jobs="${BUILD_JOBS:-2}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCLAIMS_BUILD_FUZZ=ON -DCLAIMS_BUILD_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target stsrept_fuzz clmprof_fuzz -j"$jobs"
+cmake --build "$build" --target stsrept_fuzz clmprof_fuzz clminst_fuzz -j"$jobs"
 
 # emcgen builds the clmprof seeds; it comes from the ordinary build.
 if [ ! -x "$root/build/tools/emcgen" ]; then
@@ -55,4 +55,7 @@ run_target() {
 # payers, and keep an execution short; raise it for a campaign after larger
 # structures (CLMPROF_MAX_LEN=40000).
 run_target clmprof_fuzz "$work/seeds/clmprof" "${CLMPROF_MAX_LEN:-8192}" -dict="$root/fuzz/clmprof.dict"
+# Institutional records are longer (up to 995 characters): 32 KB hold a
+# claim with its payers and service records (CLMINST_MAX_LEN to change it).
+run_target clminst_fuzz "$work/seeds/clminst" "${CLMINST_MAX_LEN:-32768}" -dict="$root/fuzz/clminst.dict"
 run_target stsrept_fuzz "$work/seeds/stsrept" 4096 -dict="$root/fuzz/stsrept.dict"

@@ -86,11 +86,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClminstExit, UnknownRecordTypesArePassedOver) {
     TempDir dir;
     copy_spec(dir);
-    write_file(dir / "TRANS.DAT", header_record() + "\r\n77 unknown type\r\n");
+    write_file(dir / "TRANS.DAT", header_record() + "\r\n77 unknown type\r\n99\r\n");
     ProgramRun run = run_clminst(dir);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(read_file(dir / "ANSI837.DAT"), "");
+}
+
+// A file cut short: the claims written so far stay, without trailers.
+TEST(ClminstExit, FileWithoutItsTrailerIsIncomplete) {
+    TempDir dir;
+    copy_spec(dir);
+    std::string whole = read_file(std::string(EXAMPLES_DIR) + "/institutional/TRANS.DAT");
+    const std::size_t trailer = whole.rfind("\n99") + 1;
+    ASSERT_NE(trailer, 0u);
+    write_file(dir / "TRANS.DAT", whole.substr(0, trailer));
+    ProgramRun run = run_clminst(dir);
+    EXPECT_EQ(run.exit_code, 22);
+    EXPECT_EQ(run.error, "\n\n TRANS.DAT Incomplete: Last Record Is Not the File Trailer 99\n\n Program Terminated\n");
+    std::string output = read_file(dir / "ANSI837.DAT");
+    EXPECT_NE(output.find("CLM*"), std::string::npos);
+    EXPECT_EQ(output.find("IEA*"), std::string::npos);
 }
 
 }  // namespace

@@ -21,10 +21,11 @@ constexpr const char* kVersion = "9Z9";
 
 // A header record with the EMC version at offset 245; no claims follow, so a
 // run that finds its specification writes an empty ANSI837.DAT.
-std::string header_only() {
+// A file header and the file trailer, no claims.
+std::string header_and_trailer() {
     std::string line = "AA0" + std::string(317, ' ');
     line.replace(243, 5, std::string("00") + kVersion);
-    return line + "\r\n";
+    return line + "\r\nZA0\r\n";
 }
 
 // root/bin/clmprof and root/share/emc-claims/emcsp9Z9.dat.
@@ -50,7 +51,7 @@ ProgramRun run_program(const fs::path& program, const TempDir& work) {
 
 TEST(InstallTree, SpecificationComesFromTheTreeOfTheProgram) {
     TempDir place, work;
-    write_file(work / "TRANS.DAT", header_only());
+    write_file(work / "TRANS.DAT", header_and_trailer());
     make_tree(place / "first");
 
     ProgramRun r = run_program(place / "first" / "bin" / "clmprof", work);
@@ -81,7 +82,7 @@ TEST(InstallTree, WorkingDirectoryComesBeforeTheTree) {
     make_tree(place.path());
     // The working directory's specification names an unknown record type:
     // exit code 12 shows that it was the one loaded.
-    write_file(work / "TRANS.DAT", header_only());
+    write_file(work / "TRANS.DAT", header_and_trailer());
     write_file(work / (std::string("emcsp") + kVersion + ".dat"), "QQ002000005X  \r\n");
     ProgramRun r = run_program(place / "bin" / "clmprof", work);
     EXPECT_EQ(r.exit_code, 12) << r.error;

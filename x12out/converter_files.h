@@ -1,0 +1,51 @@
+// What both converters do around a conversion: TRANS.DAT and ANSI837.DAT in
+// the working directory, the header bytes read straight from TRANS.DAT before
+// any record layout is known, and the way a fatal error ends the program.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "x12out/delimiters.h"
+
+namespace x12out {
+
+// The converter's work over its two opened files.
+using StreamConversion = std::function<void(std::istream& input, std::ostream& output)>;
+
+// Opens working_dir/TRANS.DAT (exit 6 when missing) and working_dir/ANSI837.DAT
+// (exit 8), runs `convert` and makes sure everything reached ANSI837.DAT
+// (exit 8 "ANSI837.DAT Write Failed" otherwise). A fatal error of the
+// conversion leaves what was written in ANSI837.DAT, without trailers.
+void convert_trans_dat(const std::filesystem::path& working_dir, const StreamConversion& convert);
+
+// A converter's main: runs `convert` and returns its result, or prints a
+// fatal error's message on the standard error stream and returns its exit code.
+int run_converter(const std::function<int()>& convert);
+
+// Where a dialect's file header keeps what the driver reads before it knows
+// the layout: the record identifier at offset 0 (and the message when the
+// file does not begin with it), the EMC version and the four delimiter codes.
+struct HeaderPlaces {
+    std::string identifier;
+    const char* not_an_emc_file;
+    std::size_t version_offset, version_length;
+    std::size_t codes_offset;  // four two-character codes
+};
+
+struct HeaderBytes {
+    std::string version;
+    Delimiters delimiters;
+};
+
+// Reads the header bytes of TRANS.DAT and goes back to its start. Only the
+// header line itself counts: a short first line gives an empty version or
+// default delimiters rather than bytes of the next record. Throws
+// emc::FatalError (2) when the file does not begin with the identifier.
+HeaderBytes read_header_bytes(std::istream& input, const HeaderPlaces& places);
+
+}  // namespace x12out
