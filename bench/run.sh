@@ -73,6 +73,7 @@ out_clmprof() { echo ANSI837.DAT; }
 
 targets_clminst() { echo clminst bench_gen_inst; }
 gen_clminst() {
+  cp "$root/data/emcspc60.dat" "$work/"  # the record specification
   "$build/bench/bench_gen_inst" --claims "$1" "$work/TRANS.DAT" 2>/dev/null
   echo TRANS.DAT
 }
