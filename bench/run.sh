@@ -4,8 +4,8 @@
 #
 #   bench/run.sh [-p "PROGRAMS"] [-r REPEATS] [COUNTS ...]
 #
-#   PROGRAMS  programs to measure, default "clmprof stsrept" (and clminst
-#             once bench/ can generate institutional input for it)
+#   PROGRAMS  programs to measure, default "clmprof stsrept clminst" (clminst
+#             when bench/ holds its input generator bench_gen_inst.cpp)
 #   REPEATS   runs of every command; the fastest wall time counts (default 3)
 #   COUNTS    claims (clmprof, clminst) or claim status units (stsrept) per
 #             input file, default 10000 100000
@@ -54,7 +54,7 @@ shift $((OPTIND - 1))
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(10000 100000)
 
-# clminst is measured once bench/ has an institutional input generator.
+# clminst is measured when bench/ has its institutional input generator.
 has_inst_generator() { [ -f "$root/bench/bench_gen_inst.cpp" ] && [ -f "$root/inst/CMakeLists.txt" ]; }
 if [ -z "$programs" ]; then
   programs="clmprof stsrept"
@@ -73,6 +73,7 @@ out_clmprof() { echo ANSI837.DAT; }
 
 targets_clminst() { echo clminst bench_gen_inst; }
 gen_clminst() {
+  cp "$root/data/emcspc60.dat" "$work/"  # the record specification
   "$build/bench/bench_gen_inst" --claims "$1" "$work/TRANS.DAT" 2>/dev/null
   echo TRANS.DAT
 }
