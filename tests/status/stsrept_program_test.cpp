@@ -117,6 +117,20 @@ TEST_F(StsreptProgram, AFifoAsOutputIsWrittenNotDeleted) {
     EXPECT_TRUE(fs::is_fifo(work / "out.fifo"));
 }
 
+// A pipe whose reader has gone fails like a full disk. (The output is a link
+// of the test folder to the program's standard output, so that nothing
+// outside the folder could be removed.)
+TEST_F(StsreptProgram, AnOutputPipeWithoutReaderEndsWithExitCode8) {
+    write_file(work / "in.277", Sample());
+    fs::create_symlink("/proc/self/fd/1", work / "stdout");
+    const int rc = testsupport::run_in(
+        work, "{ sleep 0.3; " + Command("in.277 stdout") + " 2>stderr.txt; echo $? >rc.txt; } | :");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(read_file(work / "rc.txt"), "8\n");
+    EXPECT_EQ(read_file(work / "stderr.txt"), "Stsrept Message\nUnable to write output file 'stdout'\n");
+    EXPECT_TRUE(fs::is_symlink(work / "stdout"));
+}
+
 // A device named as output is written, never deleted (a private null device
 // in the test folder; creating one needs the privilege to do so).
 TEST_F(StsreptProgram, ADeviceAsOutputIsWrittenNotDeleted) {

@@ -232,8 +232,7 @@ std::vector<std::string> check_x12_structure(std::string_view text) {
                 std::size_t to = i < 15 ? separators[i + 1] : end;
                 std::size_t width = to - from;
                 if (width != static_cast<std::size_t>(kIsaWidths[i])) {
-                    char name[8];
-                    std::snprintf(name, sizeof name, "ISA%02d", i + 1);
+                    const std::string name = (i < 9 ? "ISA0" : "ISA") + std::to_string(i + 1);
                     problems.push_back(where + " (ISA): " + name + " '" + std::string(text.substr(from, width)) +
                                        "' is " + std::to_string(width) + " characters, expected " +
                                        std::to_string(kIsaWidths[i]));
