@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "emc/fatal_error.h"
 #include "x12out/envelope_sources.h"
@@ -381,6 +382,8 @@ void convert_stream(std::istream& input, std::ostream& output,
     emc::EmcSpec spec = emc::load_spec_file(emc::Dialect::Professional, version, spec_dirs);
 
     ProfRun run(input, output, std::move(spec), delimiters, clock);
+    // Only the claim table reads the input from here on.
+    run.emc.set_sole_reader(true);
     convert_claims(run);
 }
 
@@ -392,7 +395,11 @@ int convert_professional(const std::filesystem::path& working_dir,
         throw FatalError(emc::exit_code::kInputNotFound,
                          "\n\n Input File not found\n\n Program Terminated\n");
     }
-    std::ofstream output(working_dir / "ANSI837.DAT", std::ios::binary | std::ios::trunc);
+    // Written in large blocks: the stream's own buffer is a few kilobytes.
+    std::vector<char> output_buffer(256 * 1024);
+    std::ofstream output;
+    output.rdbuf()->pubsetbuf(output_buffer.data(), static_cast<std::streamsize>(output_buffer.size()));
+    output.open(working_dir / "ANSI837.DAT", std::ios::binary | std::ios::trunc);
     if (!output) {
         throw FatalError(emc::exit_code::kOutputOpenFailed,
                          "\n\n ANSI837.DAT Open Failed\n\n Program Terminated\n");
