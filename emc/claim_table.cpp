@@ -51,6 +51,22 @@ ClaimTable::ClaimTable(EmcSpec spec) : spec_(std::move(spec)) {
         types_.resize(static_cast<std::size_t>(type_slot_count(spec_.dialect())));
         records_.reserve(professional() ? kProfessionalRecordLimit + 2 : 201);
         records_.resize(1);
+        selecting_parent_.resize(types_.size());
+        for (std::size_t t = 0; t < types_.size(); ++t)
+            selecting_parent_[t] = selecting_parent(static_cast<RecordType>(t));
+        field_bounds_.assign(types_.size() * EmcSpec::kFieldSlots, 0);
+        for (std::size_t t = 0; t < types_.size(); ++t) {
+            for (int f = 1; f < EmcSpec::kFieldSlots; ++f) {
+                const FieldSpec& fs = spec_.field(static_cast<RecordType>(t), f);
+                if (fs.length <= 0 || fs.start < 0) continue;
+                // Lines are far shorter than 64K: a field starting or
+                // ending beyond that reads as empty either way.
+                if (fs.start > 0xFFFF) continue;
+                field_bounds_[t * EmcSpec::kFieldSlots + static_cast<std::size_t>(f)] =
+                    static_cast<std::uint32_t>(fs.start) << 16 |
+                    static_cast<std::uint32_t>(std::min(fs.length, 0xFFFF));
+            }
+        }
     } catch (const std::bad_alloc&) {
         throw FatalError(exit_code::kTableAllocation, kTableAllocationError);
     }
@@ -104,6 +120,7 @@ void ClaimTable::attach_input(std::streambuf& in) {
     InputBuffer& b = input_;
     if (!b.data) b.data = std::make_unique<char[]>(InputBuffer::kSize);
     if (b.source == &in) {
+        if (sole_reader_) return;
         // A stream that cannot tell its position is assumed untouched since
         // the last call; one that can must still stand where it was left.
         if (b.position < 0) return;
@@ -148,7 +165,7 @@ bool ClaimTable::fill_input() {
 
 void ClaimTable::position_input() {
     InputBuffer& b = input_;
-    if (b.position < 0 || !b.source) return;
+    if (b.position < 0 || !b.source || sole_reader_) return;
     if (b.begin == b.end && b.source_at_end) return;
     b.source->pubseekpos(b.position + static_cast<std::streamoff>(b.begin), std::ios::in);
     b.source_at_end = b.begin == b.end;
@@ -463,16 +480,17 @@ int ClaimTable::first_child_of(RecordType child, int parent) const {
 
 std::string_view ClaimTable::record_field(int record, int field, int* start) const {
     if (start) *start = -1;
-    if (!stored(record)) return {};
-    const FieldSpec& fs = spec_.field(records_[record].type, field);
-    if (fs.length <= 0 || fs.start < 0) return {};
-    if (start) *start = fs.start;
+    if (!stored(record) || field < 1 || field >= EmcSpec::kFieldSlots) return {};
     const Record& r = records_[record];
+    const std::uint32_t bounds =
+        field_bounds_[static_cast<std::size_t>(r.type) * EmcSpec::kFieldSlots + static_cast<std::size_t>(field)];
+    if (bounds == 0) return {};
+    const std::size_t begin = bounds >> 16, length = bounds & 0xFFFF;
+    if (start) *start = static_cast<int>(begin);
     const std::string& text = r.text;
-    const auto begin = static_cast<std::size_t>(fs.start);
     if (begin >= text.size()) return {};
     const char* p = text.data() + begin;
-    const std::size_t n = std::min(text.size() - begin, static_cast<std::size_t>(fs.length));
+    const std::size_t n = std::min(text.size() - begin, length);
     // Up to a cleared (NUL) character, trailing blanks removed (eight at a
     // time: many fields are long and mostly blank).
     const void* nul = r.has_nul ? std::memchr(p, '\0', n) : nullptr;
@@ -497,7 +515,8 @@ int ClaimTable::field_record(RecordType type, int selector) {
     last_read_offset_ = -1;
     if (!valid_type(type)) return 0;
     int record = 0;
-    const RecordType parent_type = selecting_parent(type);
+    const RecordType parent_type = selecting_parent_[static_cast<std::size_t>(type)];
+    if (parent_type < 0 && selector == kCurrent) return types_[static_cast<std::size_t>(type)].current;
     if (parent_type >= 0) {
         int parent = select_EMC_record(parent_type, selector);
         if (!professional() && parent == 0 && parent_type == it(60))

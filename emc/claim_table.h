@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -56,6 +57,11 @@ public:
     // professional identifiers (12), table overflow (16), allocation failures
     // (32, 33). Institutional lines of an unknown type are passed over.
     int read_EMC_claim(std::istream& in);
+    // Declares that from now on nothing but this table reads or moves the
+    // stream it is given: it then keeps its read-ahead from one claim group
+    // to the next without setting the stream back to the first record not
+    // consumed (or asking where the stream stands) at every group.
+    void set_sole_reader(bool sole) { sole_reader_ = sole; }
 
     // Copies field `field` of the record chosen by `selector` (kCurrent,
     // kPrevious, kNext, kFirst, kLast or n >= 1) into `out`, trailing blanks
@@ -178,6 +184,13 @@ private:
     std::string blanked_;
     std::array<char, 256> blank_map_{};  // identity, blanked characters map to ' '
     InputBuffer input_;
+    bool sole_reader_ = false;
+    // Parent type whose selector chooses each type's record (-1: none).
+    std::vector<RecordType> selecting_parent_;
+    // Where each field lies, packed small for the field readers: entry
+    // type * kFieldSlots + field holds start << 16 | length, 0 for a field
+    // that reads as empty.
+    std::vector<std::uint32_t> field_bounds_;
     std::string line_;              // line being read (its capacity is reused)
     // Index = record number; 0 is never used. Records from used_ on are free
     // (their text keeps its capacity for the next claim group).

@@ -377,6 +377,8 @@ void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSo
                                               245, 3, 444};
     x12out::HeaderBytes header = x12out::read_header_bytes(input, kHeader);
     ProfRun run(input, output, specs(header.version), header.delimiters, clock);
+    // Only the claim table reads the input from here on.
+    run.emc.set_sole_reader(true);
     convert_claims(run);
 }
 

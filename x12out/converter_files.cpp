@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <vector>
 
 #include "emc/fatal_error.h"
 
@@ -17,7 +18,11 @@ void convert_trans_dat(const std::filesystem::path& working_dir, const StreamCon
         throw FatalError(emc::exit_code::kInputNotFound,
                          "\n\n Input File not found\n\n Program Terminated\n");
     }
-    std::ofstream output(working_dir / "ANSI837.DAT", std::ios::binary | std::ios::trunc);
+    // Written in large blocks: the stream's own buffer is a few kilobytes.
+    std::vector<char> output_buffer(256 * 1024);
+    std::ofstream output;
+    output.rdbuf()->pubsetbuf(output_buffer.data(), static_cast<std::streamsize>(output_buffer.size()));
+    output.open(working_dir / "ANSI837.DAT", std::ios::binary | std::ios::trunc);
     if (!output) {
         throw FatalError(emc::exit_code::kOutputOpenFailed,
                          "\n\n ANSI837.DAT Open Failed\n\n Program Terminated\n");
