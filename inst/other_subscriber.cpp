@@ -1,7 +1,6 @@
 #include "inst/other_subscriber.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -105,8 +104,7 @@ void MIA_2320(InstRun& run) {
     seg.add(payer_amount(amounts, "I04"));
     seg.add(run.field(it(37), 4));
     for (int element = 6; element <= 19; ++element) {
-        char qualifier[4];
-        std::snprintf(qualifier, sizeof qualifier, "I%02d", element);
+        std::string qualifier = (element < 10 ? "I0" : "I") + std::to_string(element);
         seg.add(payer_amount(amounts, qualifier));
     }
     for (int field = 5; field <= 8; ++field) seg.add(run.field(it(37), field));
