@@ -52,7 +52,7 @@ void write_billing_provider_references(InstRun& run) {
     }
 }
 
-void write_payer_references(InstRun& run) {
+void write_payer_identifier_references(InstRun& run) {
     static constexpr std::string_view kPayerQualifiers[] = {"2U", "EI", "FY", "NF", "TJ"};
     for (const auto& pair : kPayerPairs) {
         std::string qualifier = run.field(it(30), pair[0]);
@@ -67,6 +67,10 @@ void write_payer_references(InstRun& run) {
         else if (run.Is5010() && qualifier == "TJ") qualifier = "EI";
         REF_2300(run, qualifier, value);
     }
+}
+
+void write_payer_references(InstRun& run) {
+    write_payer_identifier_references(run);
     if (run.Is5010()) {
         std::string qualifier = run.field(it(10), 60);
         std::string value = run.field(it(10), 59);

@@ -9,6 +9,10 @@ struct InstRun;
 
 // 2010AA references, after its N4.
 void write_billing_provider_references(InstRun& run);
+// The payer identifiers of pairs B and C of the current 30 ("2U", "EI",
+// "FY", "NF", "TJ"; 004010 writes "EI" as "TJ", 005010 "TJ" as "EI"), in
+// 2010BB and again for each other payer in 2330B.
+void write_payer_identifier_references(InstRun& run);
 // 2010BB references, after its N4.
 void write_payer_references(InstRun& run);
 // 2010CA patient reference (005010 with another addenda only).

@@ -6,6 +6,7 @@
 #include "emc/conversions.h"
 #include "inst/claim_information.h"
 #include "inst/claim_providers.h"
+#include "inst/header_references.h"
 #include "inst/other_subscriber.h"
 #include "inst/run_context.h"
 
@@ -46,20 +47,6 @@ void paid_amount_AMT(InstRun& run) {
     std::string amount = position >= 0 ? table[static_cast<std::size_t>(position)].amount
                                        : emc::implied_decimal(run.field(it(30), 25), 2);
     AMT_2300(run, qualifier, amount);
-}
-
-// The other payer's secondary identifiers of pairs B and C: "2U", "EI",
-// "FY", "NF", "TJ"; 004010 writes "EI" as "TJ", 005010 "TJ" as "EI".
-void payer_identifier_REFs(InstRun& run) {
-    for (const PayerPair& pair : {pair_b(run), pair_c(run)}) {
-        if (pair.value.empty()) continue;
-        std::string qualifier = pair.qualifier;
-        if (qualifier != "2U" && qualifier != "EI" && qualifier != "FY" && qualifier != "NF" && qualifier != "TJ")
-            continue;
-        if (!run.Is5010() && qualifier == "EI") qualifier = "TJ";
-        if (run.Is5010() && qualifier == "TJ") qualifier = "EI";
-        REF_2300(run, qualifier, pair.value);
-    }
 }
 
 // Prior authorisation "G1" and referral "9F" numbers: pair A when it is
@@ -129,7 +116,7 @@ void write_other_payer(InstRun& run) {
     write_other_payer_name(run);
     DTP_2300(run, "573", "D8", run.field(it(37), 14));
     REF_2300(run, "F8", run.field(it(31), 21));
-    payer_identifier_REFs(run);
+    write_payer_identifier_references(run);
     authorization_REFs(run);
 
     // 004010 loop 2330C, then the other payer's service facility.
