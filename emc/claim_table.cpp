@@ -49,24 +49,15 @@ ClaimTable::ClaimTable(EmcSpec spec) : spec_(std::move(spec)) {
     for (std::size_t c = 0; c < blank_map_.size(); ++c) blank_map_[c] = static_cast<char>(c);
     try {
         types_.resize(static_cast<std::size_t>(type_slot_count(spec_.dialect())));
-        records_.reserve(professional() ? kProfessionalRecordLimit + 2 : 201);
+        // Room for a large claim group; store() grows the table up to the
+        // record limit. (A table of the whole limit would be a large block
+        // mapped and unmapped for every table, costly for short inputs.)
+        records_.reserve(professional() ? 256 : 201);
         records_.resize(1);
         selecting_parent_.resize(types_.size());
         for (std::size_t t = 0; t < types_.size(); ++t)
             selecting_parent_[t] = selecting_parent(static_cast<RecordType>(t));
-        field_bounds_.assign(types_.size() * EmcSpec::kFieldSlots, 0);
-        for (std::size_t t = 0; t < types_.size(); ++t) {
-            for (int f = 1; f < EmcSpec::kFieldSlots; ++f) {
-                const FieldSpec& fs = spec_.field(static_cast<RecordType>(t), f);
-                if (fs.length <= 0 || fs.start < 0) continue;
-                // Lines are far shorter than 64K: a field starting or
-                // ending beyond that reads as empty either way.
-                if (fs.start > 0xFFFF) continue;
-                field_bounds_[t * EmcSpec::kFieldSlots + static_cast<std::size_t>(f)] =
-                    static_cast<std::uint32_t>(fs.start) << 16 |
-                    static_cast<std::uint32_t>(std::min(fs.length, 0xFFFF));
-            }
-        }
+        field_bounds_ = spec_.packed_bounds();
     } catch (const std::bad_alloc&) {
         throw FatalError(exit_code::kTableAllocation, kTableAllocationError);
     }
@@ -118,7 +109,9 @@ void ClaimTable::blank_delimiters(std::string& line) const {
 
 void ClaimTable::attach_input(std::streambuf& in) {
     InputBuffer& b = input_;
-    if (!b.data) b.data = std::make_unique<char[]>(InputBuffer::kSize);
+    // Not zeroed: only the bytes read are ever looked at, and a short input
+    // touches a few pages of the buffer instead of all of them.
+    if (!b.data) b.data = std::make_unique_for_overwrite<char[]>(InputBuffer::kSize);
     if (b.source == &in) {
         if (sole_reader_) return;
         // A stream that cannot tell its position is assumed untouched since

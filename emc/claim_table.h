@@ -138,7 +138,7 @@ private:
     // read but not consumed; data[0] lies at stream position `position` (-1
     // when the stream cannot tell).
     struct InputBuffer {
-        static constexpr std::size_t kSize = 256 * 1024;
+        static constexpr std::size_t kSize = 64 * 1024;
         std::unique_ptr<char[]> data;
         std::size_t begin = 0, end = 0;
         std::streambuf* source = nullptr;
@@ -187,10 +187,8 @@ private:
     bool sole_reader_ = false;
     // Parent type whose selector chooses each type's record (-1: none).
     std::vector<RecordType> selecting_parent_;
-    // Where each field lies, packed small for the field readers: entry
-    // type * kFieldSlots + field holds start << 16 | length, 0 for a field
-    // that reads as empty.
-    std::vector<std::uint32_t> field_bounds_;
+    // Where each field lies (EmcSpec::packed_bounds of spec_).
+    const std::uint32_t* field_bounds_ = nullptr;
     std::string line_;              // line being read (its capacity is reused)
     // Index = record number; 0 is never used. Records from used_ on are free
     // (their text keeps its capacity for the next claim group).

@@ -1,5 +1,6 @@
 #include "emc/emc_spec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -38,19 +39,37 @@ bool is_blank_line(std::string_view line) {
 
 }  // namespace
 
-EmcSpec::EmcSpec(Dialect dialect)
-    : dialect_(dialect), fields_(static_cast<std::size_t>(type_slot_count(dialect))) {}
+EmcSpec::EmcSpec(Dialect dialect) : dialect_(dialect), tables_(std::make_shared<Tables>()) {
+    const auto types = static_cast<std::size_t>(type_slot_count(dialect));
+    tables_->fields.resize(types);
+    tables_->bounds.assign(types * kFieldSlots, 0);
+}
+
+EmcSpec::Tables& EmcSpec::own_tables() {
+    if (tables_.use_count() > 1) tables_ = std::make_shared<Tables>(*tables_);
+    return *tables_;
+}
 
 int EmcSpec::last_field(RecordType type) const {
-    if (type < 0 || type >= static_cast<int>(fields_.size())) return 0;
-    return fields_[type][0].start;
+    const auto& fields = tables_->fields;
+    if (type < 0 || type >= static_cast<int>(fields.size())) return 0;
+    return fields[static_cast<std::size_t>(type)][0].start;
 }
 
 void EmcSpec::set_field(RecordType type, int field, FieldSpec spec) {
-    if (type < 0 || type >= static_cast<int>(fields_.size()) || field < 1 || field >= kFieldSlots)
+    if (type < 0 || type >= static_cast<int>(tables_->fields.size()) || field < 1 || field >= kFieldSlots)
         return;
-    fields_[type][field] = spec;
-    fields_[type][0] = FieldSpec{field, 0, 0};
+    Tables& t = own_tables();
+    const auto slot = static_cast<std::size_t>(type);
+    t.fields[slot][static_cast<std::size_t>(field)] = spec;
+    t.fields[slot][0] = FieldSpec{field, 0, 0};
+    // Lines are far shorter than 64K: a field starting beyond that reads as
+    // empty either way.
+    const bool readable = spec.length > 0 && spec.start >= 0 && spec.start <= 0xFFFF;
+    t.bounds[slot * kFieldSlots + static_cast<std::size_t>(field)] =
+        readable ? static_cast<std::uint32_t>(spec.start) << 16 |
+                       static_cast<std::uint32_t>(std::min(spec.length, 0xFFFF))
+                 : 0;
 }
 
 void EmcSpec::load_text(std::string_view bytes) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,13 +27,18 @@ public:
     static constexpr FieldSpec kNoField{};
 
     explicit EmcSpec(Dialect dialect = Dialect::Professional);
+    // Copying shares the tables, so it is cheap; there is no separate move,
+    // which would leave a specification without tables behind.
+    EmcSpec(const EmcSpec&) = default;
+    EmcSpec& operator=(const EmcSpec&) = default;
 
     Dialect dialect() const { return dialect_; }
     // Field n (1-98) of a record type; an empty FieldSpec for anything outside.
     const FieldSpec& field(RecordType type, int field) const {
-        if (type < 0 || type >= static_cast<int>(fields_.size()) || field < 1 || field >= kFieldSlots)
+        const auto& fields = tables_->fields;
+        if (type < 0 || type >= static_cast<int>(fields.size()) || field < 1 || field >= kFieldSlots)
             return kNoField;
-        return fields_[static_cast<std::size_t>(type)][static_cast<std::size_t>(field)];
+        return fields[static_cast<std::size_t>(type)][static_cast<std::size_t>(field)];
     }
     // Number of the last field line loaded for the type (slot 0).
     int last_field(RecordType type) const;
@@ -48,9 +55,23 @@ public:
     // Describes field n (1-98) of a type; anything outside is ignored.
     void set_field(RecordType type, int field, FieldSpec spec);
 
+    // Where each field lies, packed small for the record readers: entry
+    // type * kFieldSlots + field holds start << 16 | length, 0 for a field
+    // that reads as empty (not described, or starting beyond 64K).
+    const std::uint32_t* packed_bounds() const { return tables_->bounds.data(); }
+
 private:
+    struct Tables {
+        std::vector<std::array<FieldSpec, kFieldSlots>> fields;
+        std::vector<std::uint32_t> bounds;
+    };
+    // Copies of a specification share its tables (a converter hands one to
+    // every claim table it makes); the first change to a shared copy makes
+    // the tables its own.
+    Tables& own_tables();
+
     Dialect dialect_;
-    std::vector<std::array<FieldSpec, kFieldSlots>> fields_;
+    std::shared_ptr<Tables> tables_;
 };
 
 // "emcsp%3.3s.dat" (professional) or "emcspc%2.2s.dat" (institutional).
