@@ -59,6 +59,20 @@ bool keep_5010_identifier(std::string& qualifier, std::initializer_list<std::str
 
 ClaimCodeList build_code_list(ClaimTable& table, int mode, bool ea0_24_not_empty) {
     ClaimCodeList list{};
+    build_code_list(table, mode, ea0_24_not_empty, list);
+    return list;
+}
+
+void clear_code_list(ClaimCodeList& list) {
+    for (CodeListEntry& e : list) {
+        e.value.clear();
+        e.qualifier.clear();
+        e.other_payer_id.clear();
+    }
+}
+
+void build_code_list(ClaimTable& table, int mode, bool ea0_24_not_empty, ClaimCodeList& list) {
+    clear_code_list(list);
     const bool claim = mode == kClaimCodes;
     const RecordType child = claim ? rt::DAM : rt::JAN;
     const int parent = table.current(claim ? rt::DA0 : rt::FA0);
@@ -72,7 +86,6 @@ ClaimCodeList build_code_list(ClaimTable& table, int mode, bool ea0_24_not_empty
         if (claim && !e.value.empty() && e.qualifier.empty()) e.qualifier = ea0_24_not_empty ? "9F" : "G1";
         return n < kCodeListSize;
     });
-    return list;
 }
 
 int find_code(const ClaimCodeList& list, std::string_view qualifier, std::string_view value, int start) {

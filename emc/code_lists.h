@@ -35,6 +35,11 @@ inline constexpr int kLineCodes = 1;   // JAN records of the current FA0: fields
 // Builds a code list (professional). In mode kClaimCodes an entry with a
 // value and no qualifier gets "9F" when EA0-24 is filled and "G1" otherwise.
 ClaimCodeList build_code_list(ClaimTable& table, int mode, bool ea0_24_not_empty);
+// The same into an existing list, whose entries are emptied first (their
+// buffers are kept: the line list is built for every service line).
+void build_code_list(ClaimTable& table, int mode, bool ea0_24_not_empty, ClaimCodeList& list);
+// Empties every entry of a list in place.
+void clear_code_list(ClaimCodeList& list);
 
 // First position from `start` (to 24) whose qualifier equals `qualifier` and,
 // when `value` is not empty, whose value equals `value`; -1 when none.

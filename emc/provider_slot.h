@@ -23,7 +23,18 @@ struct ProviderSlot {
     // empty identifier ends the list.
     std::array<ProviderIdentifier, kSecondaryCount> secondary{};
 
-    void clear() { *this = ProviderSlot{}; }
+    // Empties every text in place, keeping the buffers (slots are cleared
+    // for every claim and line).
+    void clear() {
+        name.clear();
+        first_name.clear();
+        primary_identifier.clear();
+        primary_qualifier.clear();
+        for (ProviderIdentifier& id : secondary) {
+            id.identifier.clear();
+            id.qualifier.clear();
+        }
+    }
 };
 
 }  // namespace emc

@@ -107,7 +107,7 @@ bool select_rendering_line(ProfRun& run) {
 
 // ---- 2310A referring providers ---------------------------------------------
 
-bool NM1_2310A(ProfRun& run, ProviderEntry entry) {
+bool NM1_2310A(ProfRun& run, const ProviderEntry& entry) {
     if (entry.last_name.empty()) return false;
     add_person_name(run, entry, run.Is5010() ? std::string("1") : emc::cut_to(entry.entity_type, 1));
     store_name(claim_slot(run, entry.role_key == "REFC" ? kReferringSlot : kSecondReferringSlot), entry);
@@ -115,7 +115,7 @@ bool NM1_2310A(ProfRun& run, ProviderEntry entry) {
     return true;
 }
 
-void PRV_2310A(ProfRun& run, ProviderEntry entry) {
+void PRV_2310A(ProfRun& run, const ProviderEntry& entry) {
     if (run.Is5010() && !run.IsDental()) return;
     for (const SecondaryIdentifier& id : entry.secondary) {
         if (id.identifier.empty()) break;
@@ -129,7 +129,7 @@ void PRV_2310A(ProfRun& run, ProviderEntry entry) {
     }
 }
 
-void REF_2310A(ProfRun& run, ProviderEntry entry) {
+void REF_2310A(ProfRun& run, const ProviderEntry& entry) {
     auto& slot = claim_slot(run, entry.role_key == "REFC" ? kReferringSlot : kSecondReferringSlot);
     // The taxonomy (ZZ, PXC) is the PRV; 005010 carries no tax identifiers
     // here, and 004010 dental files no UPIN.
@@ -247,14 +247,14 @@ bool NM1_2310C(ProfRun& run, ProviderEntry& entry) {
     return true;
 }
 
-void REF_2310C(ProfRun& run, ProviderEntry entry) {
+void REF_2310C(ProfRun& run, const ProviderEntry& entry) {
     if (run.Is5010()) return;
     write_entry_refs(run, entry, claim_slot(run, kPurchasedServiceSlot), 5, "1G", {});
 }
 
 // ---- Service facility (2310D in 004010, 2310C in 005010) -------------------
 
-bool NM1_2310D_C(ProfRun& run, ProviderEntry entry) {
+bool NM1_2310D_C(ProfRun& run, const ProviderEntry& entry) {
     if (entry.last_name.empty()) return false;
     if (run.Is5010()) {
         // The billing provider again, at its name and identifier or at its
@@ -300,17 +300,17 @@ bool NM1_2310D_C(ProfRun& run, ProviderEntry entry) {
     return true;
 }
 
-void N3_2310D_C(ProfRun& run, ProviderEntry entry) {
+void N3_2310D_C(ProfRun& run, const ProviderEntry& entry) {
     if (!run.Is5010() && run.IsDental()) return;
     write_N3(run, entry.address1, entry.address2, &run.claim.claim_provider_address);
 }
 
-void N4_2310D_C(ProfRun& run, ProviderEntry entry) {
+void N4_2310D_C(ProfRun& run, const ProviderEntry& entry) {
     if (!run.Is5010() && run.IsDental()) return;
     write_N4(run, entry.city, entry.state, entry.postal_code, entry.country, &run.claim.claim_provider_address);
 }
 
-void REF_2310D_C(ProfRun& run, ProviderEntry entry) {
+void REF_2310D_C(ProfRun& run, const ProviderEntry& entry) {
     auto& slot = claim_slot(run, kServiceFacilitySlot);
     if (run.Is5010()) {
         write_entry_refs(run, entry, slot, 3, "G2", {"EI", "SY", "1G"});
@@ -319,7 +319,7 @@ void REF_2310D_C(ProfRun& run, ProviderEntry entry) {
     }
 }
 
-void PER_2310D_C(ProfRun& run, ProviderEntry) {
+void PER_2310D_C(ProfRun& run, const ProviderEntry&) {
     if (!run.Is5010() || run.IsDental()) return;
     std::string name = run.field(rt::EA1, 55), phone = run.field(rt::EA1, 53),
                 extension = run.field(rt::EA1, 54);
@@ -346,7 +346,7 @@ void PER_2310D_C(ProfRun& run, ProviderEntry) {
 
 // ---- Supervising provider (2310E in 004010, 2310D in 005010) ---------------
 
-bool NM1_2310E(ProfRun& run, ProviderEntry entry) {
+bool NM1_2310E(ProfRun& run, const ProviderEntry& entry) {
     if (!run.Is5010() && run.IsDental()) return false;
     if (entry.last_name.empty() || entry.first_name.empty()) return false;
     add_person_name(run, entry, "1");
@@ -355,7 +355,7 @@ bool NM1_2310E(ProfRun& run, ProviderEntry entry) {
     return true;
 }
 
-void REF_2310E(ProfRun& run, ProviderEntry entry) {
+void REF_2310E(ProfRun& run, const ProviderEntry& entry) {
     auto& slot = claim_slot(run, kSupervisingSlot);
     if (run.Is5010()) {
         write_entry_refs(run, entry, slot, 5, "1G", {"EI", "SY"});

@@ -33,9 +33,9 @@ struct ClaimProvidersState {
 
 // Referring providers (2310A), "REFC" into claim slot 0, "RF2C" into slot 1.
 // NM1 returns whether it wrote; PRV and REF follow only then.
-bool NM1_2310A(ProfRun& run, ProviderEntry entry);
-void PRV_2310A(ProfRun& run, ProviderEntry entry);
-void REF_2310A(ProfRun& run, ProviderEntry entry);
+bool NM1_2310A(ProfRun& run, const ProviderEntry& entry);
+void PRV_2310A(ProfRun& run, const ProviderEntry& entry);
+void REF_2310A(ProfRun& run, const ProviderEntry& entry);
 // Rendering provider (2310B) from the first service line whose rendering
 // provider differs from the billing and pay-to providers (or is forced).
 bool NM1_2310B(ProfRun& run);
@@ -44,16 +44,16 @@ void REF_2310B(ProfRun& run);
 // Purchased-service provider (004010 2310C): fills `entry` with the claim's
 // first purchased-service line provider ("PSSL") that is not the placeholder.
 bool NM1_2310C(ProfRun& run, ProviderEntry& entry);
-void REF_2310C(ProfRun& run, ProviderEntry entry);
+void REF_2310C(ProfRun& run, const ProviderEntry& entry);
 // Service facility (2310D in 004010, 2310C in 005010), "FACC".
-bool NM1_2310D_C(ProfRun& run, ProviderEntry entry);
-void N3_2310D_C(ProfRun& run, ProviderEntry entry);
-void N4_2310D_C(ProfRun& run, ProviderEntry entry);
-void REF_2310D_C(ProfRun& run, ProviderEntry entry);
-void PER_2310D_C(ProfRun& run, ProviderEntry entry);
+bool NM1_2310D_C(ProfRun& run, const ProviderEntry& entry);
+void N3_2310D_C(ProfRun& run, const ProviderEntry& entry);
+void N4_2310D_C(ProfRun& run, const ProviderEntry& entry);
+void REF_2310D_C(ProfRun& run, const ProviderEntry& entry);
+void PER_2310D_C(ProfRun& run, const ProviderEntry& entry);
 // Supervising provider (2310E in 004010, 2310D in 005010), "SUPC".
-bool NM1_2310E(ProfRun& run, ProviderEntry entry);
-void REF_2310E(ProfRun& run, ProviderEntry entry);
+bool NM1_2310E(ProfRun& run, const ProviderEntry& entry);
+void REF_2310E(ProfRun& run, const ProviderEntry& entry);
 // 005010 ambulance pick-up (2310E) and drop-off (2310F) locations from the
 // claim's GA0 records.
 bool NM1_2310E_AMB(ProfRun& run);

@@ -195,7 +195,7 @@ void DN2_2300(ProfRun& run) {
 
 // ---- Loop 2310D: assistant surgeon ------------------------------------------
 
-bool NM1_2310D_AS(ProfRun& run, ProviderEntry entry) {
+bool NM1_2310D_AS(ProfRun& run, const ProviderEntry& entry) {
     if (entry.last_name.empty()) return false;
     add_assistant_surgeon_name(run, entry, run.Is5010() ? std::string("1") : entry.entity_type);
 
@@ -208,9 +208,9 @@ bool NM1_2310D_AS(ProfRun& run, ProviderEntry entry) {
     return true;
 }
 
-void PRV_2310D_AS(ProfRun& run, ProviderEntry entry) { write_assistant_surgeon_specialty(run, entry); }
+void PRV_2310D_AS(ProfRun& run, const ProviderEntry& entry) { write_assistant_surgeon_specialty(run, entry); }
 
-void REF_2310D_AS(ProfRun& run, ProviderEntry entry) {
+void REF_2310D_AS(ProfRun& run, const ProviderEntry& entry) {
     const int limit = run.Is5010() ? 4 : 1;
     int written = 0;
     emc::ProviderSlot& slot = assistant_surgeon_slot(run);
@@ -288,7 +288,7 @@ void TOO_2400(ProfRun& run, int tooth_field, int surfaces_field) {
 
 // ---- Loop 2420B: the line's assistant surgeon -------------------------------
 
-bool NM1_2420B_AS(ProfRun& run, ProviderEntry entry) {
+bool NM1_2420B_AS(ProfRun& run, const ProviderEntry& entry) {
     if (entry.last_name.empty()) return false;
     if (!run.Is5010() && entry.first_name.empty()) return false;
     if (run.field(rt::FB0, 64) != "Y" && repeats_slot(run, entry, assistant_surgeon_slot(run))) return false;
@@ -297,9 +297,9 @@ bool NM1_2420B_AS(ProfRun& run, ProviderEntry entry) {
     return true;
 }
 
-void PRV_2420B_AS(ProfRun& run, ProviderEntry entry) { write_assistant_surgeon_specialty(run, entry); }
+void PRV_2420B_AS(ProfRun& run, const ProviderEntry& entry) { write_assistant_surgeon_specialty(run, entry); }
 
-void REF_2420B_AS(ProfRun& run, ProviderEntry entry) {
+void REF_2420B_AS(ProfRun& run, const ProviderEntry& entry) {
     const bool is5010 = run.Is5010();
     const int limit = is5010 ? 20 : 1;
     int written = 0;

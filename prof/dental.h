@@ -26,9 +26,9 @@ void DN2_2300(ProfRun& run);
 // whether it wrote its segment (false for an entry without a name) and stores
 // the provider in the assistant surgeon slot; REF adds every identifier it
 // writes to the slot. PRV and REF are called only when NM1 was written.
-bool NM1_2310D_AS(ProfRun& run, ProviderEntry entry);
-void PRV_2310D_AS(ProfRun& run, ProviderEntry entry);
-void REF_2310D_AS(ProfRun& run, ProviderEntry entry);
+bool NM1_2310D_AS(ProfRun& run, const ProviderEntry& entry);
+void PRV_2310D_AS(ProfRun& run, const ProviderEntry& entry);
+void REF_2310D_AS(ProfRun& run, const ProviderEntry& entry);
 
 // Service line (loop 2400) of a dental claim: SV3 in place of SV1, then TOO
 // with one tooth number field and its surfaces field of FD0.
@@ -36,8 +36,8 @@ void SV3_2400(ProfRun& run);
 void TOO_2400(ProfRun& run, int tooth_field, int surfaces_field);
 // The line's assistant surgeon ("ASTL"), left out when it repeats the
 // claim's (unless FB0-64 is "Y"). PRV and REF follow only when NM1 was written.
-bool NM1_2420B_AS(ProfRun& run, ProviderEntry entry);
-void PRV_2420B_AS(ProfRun& run, ProviderEntry entry);
-void REF_2420B_AS(ProfRun& run, ProviderEntry entry);
+bool NM1_2420B_AS(ProfRun& run, const ProviderEntry& entry);
+void PRV_2420B_AS(ProfRun& run, const ProviderEntry& entry);
+void REF_2420B_AS(ProfRun& run, const ProviderEntry& entry);
 
 }  // namespace prof

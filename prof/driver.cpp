@@ -215,21 +215,24 @@ void write_claim_loops(ProfRun& run) {
     }
 
     run.LoopLabel = "2310  ";
-    auto entry_for = [&](const char* key, int flag_field, ProviderEntry& entry) {
+    // The claim provider table's entry for a role (nothing when its flag
+    // field says "Y"); the entry is read, never changed, by the writers.
+    const ProviderEntry* entry = nullptr;
+    auto entry_for = [&](const char* key, int flag_field) {
+        entry = nullptr;
         if (flag_field && run.field(rt::CA0, flag_field) == "Y") return false;
         int index = lookup_provider(run.ClaimProviderTable, key, 0);
         if (index < 0) return false;
-        entry = run.ClaimProviderTable[index];
+        entry = &run.ClaimProviderTable[static_cast<std::size_t>(index)];
         return true;
     };
-    ProviderEntry entry;
-    if (entry_for("REFC", 57, entry) && NM1_2310A(run, entry)) {
-        PRV_2310A(run, entry);
-        REF_2310A(run, entry);
+    if (entry_for("REFC", 57) && NM1_2310A(run, *entry)) {
+        PRV_2310A(run, *entry);
+        REF_2310A(run, *entry);
     }
-    if (entry_for("RF2C", 58, entry) && NM1_2310A(run, entry)) {
-        PRV_2310A(run, entry);
-        REF_2310A(run, entry);
+    if (entry_for("RF2C", 58) && NM1_2310A(run, *entry)) {
+        PRV_2310A(run, *entry);
+        REF_2310A(run, *entry);
     }
     if (NM1_2310B(run)) {
         PRV_2310B(run);
@@ -240,17 +243,17 @@ void write_claim_loops(ProfRun& run) {
         ProviderEntry purchased;
         if (NM1_2310C(run, purchased)) REF_2310C(run, purchased);
     }
-    if (entry_for("FACC", 0, entry) && NM1_2310D_C(run, entry)) {
-        N3_2310D_C(run, entry);
-        N4_2310D_C(run, entry);
-        REF_2310D_C(run, entry);
-        if (v.Is5010) PER_2310D_C(run, entry);
+    if (entry_for("FACC", 0) && NM1_2310D_C(run, *entry)) {
+        N3_2310D_C(run, *entry);
+        N4_2310D_C(run, *entry);
+        REF_2310D_C(run, *entry);
+        if (v.Is5010) PER_2310D_C(run, *entry);
     }
-    if (v.IsDental && entry_for("ASTC", 60, entry) && NM1_2310D_AS(run, entry)) {
-        PRV_2310D_AS(run, entry);
-        REF_2310D_AS(run, entry);
+    if (v.IsDental && entry_for("ASTC", 60) && NM1_2310D_AS(run, *entry)) {
+        PRV_2310D_AS(run, *entry);
+        REF_2310D_AS(run, *entry);
     }
-    if (entry_for("SUPC", 59, entry) && NM1_2310E(run, entry)) REF_2310E(run, entry);
+    if (entry_for("SUPC", 59) && NM1_2310E(run, *entry)) REF_2310E(run, *entry);
     if (v.Is5010) {
         if (NM1_2310E_AMB(run)) {
             N3_2310E_AMB(run);

@@ -295,6 +295,9 @@ AdjudicationList build_adjudication_list(ProfRun& run) {
 }
 
 void SVD_2430(ProfRun& run) {
+    // Most claims carry no line adjudication at all: no list to build (the
+    // FC1 cursor stays where the walk would leave it, on no record).
+    if (run.emc.count(rt::FC1) == 0) return;
     const AdjudicationList list = build_adjudication_list(run);
     for (const AdjudicationEntry& entry : list) {
         if (entry.payer_identifier.empty()) break;

@@ -323,7 +323,7 @@ void REF_2420A(ProfRun& run) {
 
 // ---- 2420B purchased service ------------------------------------------------
 
-bool NM1_2420B(ProfRun& run, ProviderEntry entry) {
+bool NM1_2420B(ProfRun& run, const ProviderEntry& entry) {
     if (run.IsDental()) return false;
     if (!run.Is5010() && !run.line.ps1_written) return false;
     auto& remembered = run.line_providers.purchased_service_entity_type;
@@ -344,14 +344,14 @@ bool NM1_2420B(ProfRun& run, ProviderEntry entry) {
     return seg.emit_segment(1, 0);
 }
 
-void REF_2420B(ProfRun& run, ProviderEntry entry) {
+void REF_2420B(ProfRun& run, const ProviderEntry& entry) {
     if (run.Is5010()) write_line_refs(run, entry, {20, "1G", {"EI", "SY"}});
     else write_line_refs(run, entry, {5, "1G", {}});
 }
 
 // ---- 2420C service facility -------------------------------------------------
 
-bool NM1_2420C(ProfRun& run, ProviderEntry entry) {
+bool NM1_2420C(ProfRun& run, const ProviderEntry& entry) {
     const bool is5010 = run.Is5010();
     const bool dental = run.IsDental();
     if (!is5010 && dental) return false;
@@ -398,13 +398,13 @@ bool NM1_2420C(ProfRun& run, ProviderEntry entry) {
     return seg.emit_segment(1, 0);
 }
 
-void N3_2420C(ProfRun& run, ProviderEntry entry) { write_address_n3(run, entry.address1, entry.address2); }
+void N3_2420C(ProfRun& run, const ProviderEntry& entry) { write_address_n3(run, entry.address1, entry.address2); }
 
-void N4_2420C(ProfRun& run, ProviderEntry entry) {
+void N4_2420C(ProfRun& run, const ProviderEntry& entry) {
     write_address_n4(run, entry.city, entry.state, entry.postal_code, entry.country);
 }
 
-void REF_2420C(ProfRun& run, ProviderEntry entry) {
+void REF_2420C(ProfRun& run, const ProviderEntry& entry) {
     if (run.IsDental()) write_line_refs(run, entry, {run.Is5010() ? 20 : 5, "1G", {"EI", "SY"}});
     else if (run.Is5010()) write_line_refs(run, entry, {3, "G2", {"EI", "SY", "1G"}});
     else write_line_refs(run, entry, {3, "1G", {"EI", "SY"}});
@@ -412,7 +412,7 @@ void REF_2420C(ProfRun& run, ProviderEntry entry) {
 
 // ---- 2420D supervising ------------------------------------------------------
 
-bool NM1_2420D(ProfRun& run, ProviderEntry entry) {
+bool NM1_2420D(ProfRun& run, const ProviderEntry& entry) {
     const bool is5010 = run.Is5010();
     if (!is5010 && run.IsDental()) return false;
     if (entry.last_name.empty() || (!is5010 && entry.first_name.empty())) return false;
@@ -423,14 +423,14 @@ bool NM1_2420D(ProfRun& run, ProviderEntry entry) {
     return write_person_nm1(run, entry, "1");
 }
 
-void REF_2420D(ProfRun& run, ProviderEntry entry) {
+void REF_2420D(ProfRun& run, const ProviderEntry& entry) {
     if (run.Is5010()) write_line_refs(run, entry, {20, "1G", {"EI", "SY"}});
     else write_line_refs(run, entry, {5, "1G", {}});
 }
 
 // ---- 2420E ordering ---------------------------------------------------------
 
-bool NM1_2420E(ProfRun& run, ProviderEntry entry) {
+bool NM1_2420E(ProfRun& run, const ProviderEntry& entry) {
     run.line_providers.ordering_contact_name = entry.first_name + " " + entry.last_name;
     if (run.IsDental()) return false;
     if (entry.last_name.empty() || (!run.Is5010() && entry.first_name.empty())) return false;
@@ -438,13 +438,13 @@ bool NM1_2420E(ProfRun& run, ProviderEntry entry) {
     return write_person_nm1(run, entry, "1");
 }
 
-void N3_2420E(ProfRun& run, ProviderEntry entry) { write_address_n3(run, entry.address1, entry.address2); }
+void N3_2420E(ProfRun& run, const ProviderEntry& entry) { write_address_n3(run, entry.address1, entry.address2); }
 
-void N4_2420E(ProfRun& run, ProviderEntry entry) {
+void N4_2420E(ProfRun& run, const ProviderEntry& entry) {
     write_address_n4(run, entry.city, entry.state, entry.postal_code, entry.country);
 }
 
-void REF_2420E(ProfRun& run, ProviderEntry entry) {
+void REF_2420E(ProfRun& run, const ProviderEntry& entry) {
     if (run.Is5010()) write_line_refs(run, entry, {20, "1G", {"EI", "SY"}});
     else write_line_refs(run, entry, {5, "1G", {}});
 }
@@ -467,7 +467,7 @@ void PER_2420E(ProfRun& run) {
 
 // ---- 2420F referring --------------------------------------------------------
 
-bool NM1_2420F(ProfRun& run, ProviderEntry entry) {
+bool NM1_2420F(ProfRun& run, const ProviderEntry& entry) {
     const bool is5010 = run.Is5010();
     if (run.IsDental()) return false;
     if (entry.last_name.empty() || (!is5010 && entry.first_name.empty())) return false;
@@ -480,7 +480,7 @@ bool NM1_2420F(ProfRun& run, ProviderEntry entry) {
     return write_person_nm1(run, entry, x12out::strprintf("%.1s", entry.entity_type.c_str()));
 }
 
-void PRV_2420F(ProfRun& run, ProviderEntry entry) {
+void PRV_2420F(ProfRun& run, const ProviderEntry& entry) {
     for (const SecondaryIdentifier& id : entry.secondary) {
         if (id.identifier.empty()) return;
         if (!in_list(id.qualifier, {"ZZ", "PXC"})) continue;
@@ -494,7 +494,7 @@ void PRV_2420F(ProfRun& run, ProviderEntry entry) {
     }
 }
 
-void REF_2420F(ProfRun& run, ProviderEntry entry) {
+void REF_2420F(ProfRun& run, const ProviderEntry& entry) {
     if (run.Is5010()) write_line_refs(run, entry, {20, "1G", {"ZZ", "PXC", "EI", "SY"}});
     else write_line_refs(run, entry, {5, "1G", {"ZZ", "PXC"}});
 }

@@ -44,31 +44,31 @@ void PRV_2420A(ProfRun& run);
 void REF_2420A(ProfRun& run);
 
 // 2420B purchased service ("PSSL").
-bool NM1_2420B(ProfRun& run, ProviderEntry entry);
-void REF_2420B(ProfRun& run, ProviderEntry entry);
+bool NM1_2420B(ProfRun& run, const ProviderEntry& entry);
+void REF_2420B(ProfRun& run, const ProviderEntry& entry);
 
 // 2420C service facility ("FACL").
-bool NM1_2420C(ProfRun& run, ProviderEntry entry);
-void N3_2420C(ProfRun& run, ProviderEntry entry);
-void N4_2420C(ProfRun& run, ProviderEntry entry);
-void REF_2420C(ProfRun& run, ProviderEntry entry);
+bool NM1_2420C(ProfRun& run, const ProviderEntry& entry);
+void N3_2420C(ProfRun& run, const ProviderEntry& entry);
+void N4_2420C(ProfRun& run, const ProviderEntry& entry);
+void REF_2420C(ProfRun& run, const ProviderEntry& entry);
 
 // 2420D supervising ("SUPL").
-bool NM1_2420D(ProfRun& run, ProviderEntry entry);
-void REF_2420D(ProfRun& run, ProviderEntry entry);
+bool NM1_2420D(ProfRun& run, const ProviderEntry& entry);
+void REF_2420D(ProfRun& run, const ProviderEntry& entry);
 
 // 2420E ordering ("ORDL").
-bool NM1_2420E(ProfRun& run, ProviderEntry entry);
-void N3_2420E(ProfRun& run, ProviderEntry entry);
-void N4_2420E(ProfRun& run, ProviderEntry entry);
-void REF_2420E(ProfRun& run, ProviderEntry entry);
+bool NM1_2420E(ProfRun& run, const ProviderEntry& entry);
+void N3_2420E(ProfRun& run, const ProviderEntry& entry);
+void N4_2420E(ProfRun& run, const ProviderEntry& entry);
+void REF_2420E(ProfRun& run, const ProviderEntry& entry);
 void PER_2420E(ProfRun& run);
 
 // 2420F referring ("REFL" and "RF2L", each against its own claim slot).
-bool NM1_2420F(ProfRun& run, ProviderEntry entry);
+bool NM1_2420F(ProfRun& run, const ProviderEntry& entry);
 // 004010 only.
-void PRV_2420F(ProfRun& run, ProviderEntry entry);
-void REF_2420F(ProfRun& run, ProviderEntry entry);
+void PRV_2420F(ProfRun& run, const ProviderEntry& entry);
+void REF_2420F(ProfRun& run, const ProviderEntry& entry);
 
 // 005010 ambulance pick-up (2420G) and drop-off (2420H) locations.
 bool NM1_2420G_AMB(ProfRun& run);

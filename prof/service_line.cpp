@@ -572,7 +572,7 @@ void CN1_2400(ProfRun& run) {
 // ---- References and amounts -------------------------------------------------
 
 void build_line_code_list(ProfRun& run) {
-    run.line.line_code_list = emc::build_code_list(run.emc, emc::kLineCodes, false);
+    emc::build_code_list(run.emc, emc::kLineCodes, false, run.line.line_code_list);
 }
 
 void REF_2400(ProfRun& run) {
@@ -695,7 +695,7 @@ void service_line_body(ProfRun& run, int line_number) {
     // line after every group that walks records of its own.
     auto keep_line = [&] { run.emc.select_EMC_record(rt::FA0, line); };
 
-    run.line = ServiceLineState{};
+    run.line.clear();
     build_line_provider_table(run, run.LineProviderTable);
     keep_line();
     LX_2400(run, line_number);
@@ -744,44 +744,43 @@ void service_line_body(ProfRun& run, int line_number) {
     keep_line();
 
     // Line provider loops, each from the line's provider table by role key.
-    auto entry_for = [&](const char* key, ProviderEntry& entry) {
+    const ProviderEntry* entry = nullptr;
+    auto entry_for = [&](const char* key) {
         int index = lookup_provider(run.LineProviderTable, key, 0);
-        if (index < 0) return false;
-        entry = run.LineProviderTable[static_cast<std::size_t>(index)];
-        return true;
+        entry = index < 0 ? nullptr : &run.LineProviderTable[static_cast<std::size_t>(index)];
+        return entry != nullptr;
     };
-    ProviderEntry entry;
     if (run.billing.discrete_rendering_found && NM1_2420A(run, true)) {
         PRV_2420A(run);
         REF_2420A(run);
     }
     keep_line();
-    if (entry_for("PSSL", entry) && NM1_2420B(run, entry)) REF_2420B(run, entry);
+    if (entry_for("PSSL") && NM1_2420B(run, *entry)) REF_2420B(run, *entry);
     keep_line();
-    if (entry_for("FACL", entry) && NM1_2420C(run, entry)) {
-        N3_2420C(run, entry);
-        N4_2420C(run, entry);
-        REF_2420C(run, entry);
+    if (entry_for("FACL") && NM1_2420C(run, *entry)) {
+        N3_2420C(run, *entry);
+        N4_2420C(run, *entry);
+        REF_2420C(run, *entry);
     }
     keep_line();
-    if (v.IsDental && entry_for("ASTL", entry) && NM1_2420B_AS(run, entry)) {
-        PRV_2420B_AS(run, entry);
-        REF_2420B_AS(run, entry);
+    if (v.IsDental && entry_for("ASTL") && NM1_2420B_AS(run, *entry)) {
+        PRV_2420B_AS(run, *entry);
+        REF_2420B_AS(run, *entry);
     }
     keep_line();
-    if (entry_for("SUPL", entry) && NM1_2420D(run, entry)) REF_2420D(run, entry);
+    if (entry_for("SUPL") && NM1_2420D(run, *entry)) REF_2420D(run, *entry);
     keep_line();
-    if (entry_for("ORDL", entry) && NM1_2420E(run, entry)) {
-        N3_2420E(run, entry);
-        N4_2420E(run, entry);
-        REF_2420E(run, entry);
+    if (entry_for("ORDL") && NM1_2420E(run, *entry)) {
+        N3_2420E(run, *entry);
+        N4_2420E(run, *entry);
+        REF_2420E(run, *entry);
         PER_2420E(run);
     }
     keep_line();
     for (const char* key : {"REFL", "RF2L"}) {
-        if (entry_for(key, entry) && NM1_2420F(run, entry)) {
-            if (!v.Is5010) PRV_2420F(run, entry);
-            REF_2420F(run, entry);
+        if (entry_for(key) && NM1_2420F(run, *entry)) {
+            if (!v.Is5010) PRV_2420F(run, *entry);
+            REF_2420F(run, *entry);
         }
         keep_line();
     }

@@ -27,6 +27,13 @@ struct ServiceLineState {
     std::string procedure_code;
     // PS1 was written for the line (the 2420B purchased-service loop reads it).
     bool ps1_written = false;
+
+    // Empties the state for the next line, keeping the buffers.
+    void clear() {
+        emc::clear_code_list(line_code_list);
+        procedure_code.clear();
+        ps1_written = false;
+    }
 };
 
 // Writes one service line: the driver calls it for every FA0 of the claim, with
