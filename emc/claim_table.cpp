@@ -229,6 +229,7 @@ void ClaimTable::clear_records_from(int record) {
     if (record < 1) record = 1;
     if (record >= used_) return;
     used_ = record;
+    ++generation_;
     // A type whose records lie before and after the cleared position keeps
     // only the ones before it (normally every such type was reset already).
     for (auto& t : types_) {
@@ -350,6 +351,7 @@ void ClaimTable::store(RecordType type, std::string& line, int parent_positions[
         throw FatalError(exit_code::kTableAllocation, kTableAllocationError);
     }
     used_ = n + 1;
+    ++generation_;
     Record& r = records_[n];
     // The line's text moves into the record; the line takes over the free
     // record's buffer for the next read.
@@ -503,22 +505,26 @@ void ClaimTable::copy_field(int record, int field, std::string& out) {
     last_read_offset_ = start;
 }
 
+int ClaimTable::cached_first_child(RecordType child, int parent) {
+    TypeState& t = types_[static_cast<std::size_t>(child)];
+    if (t.cached_generation != generation_ || t.cached_parent != parent) {
+        t.cached_child = first_child_of(child, parent);
+        t.cached_parent = parent;
+        t.cached_generation = generation_;
+    }
+    return t.cached_child;
+}
+
 int ClaimTable::field_record(RecordType type, int selector) {
     last_read_record_ = 0;
     last_read_offset_ = -1;
     if (!valid_type(type)) return 0;
-    int record = 0;
     const RecordType parent_type = selecting_parent_[static_cast<std::size_t>(type)];
-    if (parent_type < 0 && selector == kCurrent) return types_[static_cast<std::size_t>(type)].current;
-    if (parent_type >= 0) {
-        int parent = select_EMC_record(parent_type, selector);
-        if (!professional() && parent == 0 && parent_type == it(60))
-            parent = select_EMC_record(it(61), selector);
-        record = parent != 0 ? first_child_of(type, parent) : 0;
-        types_[type].current = record;
-    } else {
-        record = select_EMC_record(type, selector);
-    }
+    if (parent_type < 0) return select_or_current(type, selector);
+    int parent = select_or_current(parent_type, selector);
+    if (!professional() && parent == 0 && parent_type == it(60)) parent = select_or_current(it(61), selector);
+    const int record = parent != 0 ? cached_first_child(type, parent) : 0;
+    types_[static_cast<std::size_t>(type)].current = record;
     return record;
 }
 

@@ -129,6 +129,10 @@ private:
     };
     struct TypeState {
         int count = 0, first = 0, last = 0, current = 0;
+        // The last child looked up for a parent (see first_child_of), valid
+        // while the table holds the same records (generation).
+        int cached_parent = 0, cached_child = 0;
+        unsigned cached_generation = 0;
     };
 
     bool professional() const { return spec_.dialect() == Dialect::Professional; }
@@ -171,6 +175,12 @@ private:
     // Parent type whose selector chooses a child type's record, or -1.
     RecordType selecting_parent(RecordType type) const;
     int first_child_of(RecordType child, int parent) const;
+    // first_child_of, remembered per child type until records change.
+    int cached_first_child(RecordType child, int parent);
+    // The current record of a type, or the one the selector moves to.
+    int select_or_current(RecordType type, int selector) {
+        return selector == kCurrent ? types_[static_cast<std::size_t>(type)].current : select_EMC_record(type, selector);
+    }
     // The text of a field of a stored record; *start (when given) is where
     // the field begins, -1 when the record or field does not exist.
     std::string_view record_field(int record, int field, int* start = nullptr) const;
@@ -194,6 +204,9 @@ private:
     // (their text keeps its capacity for the next claim group).
     std::vector<Record> records_;
     int used_ = 1;
+    // Changes whenever records are stored or dropped (starts at 1, so a
+    // cleared cache entry never matches).
+    unsigned generation_ = 1;
     std::vector<TypeState> types_;
     int next_free_ = 1;
     int batch_start_ = 0;

@@ -1,5 +1,7 @@
 #include "emc/record_types.h"
 
+#include <algorithm>
+
 namespace emc {
 
 namespace {
@@ -14,9 +16,10 @@ constexpr std::array<std::string_view, kProfessionalTypeCount> kProfessionalIds 
 
 int EMC_type_index(std::string_view id) {
     if (id.size() != 3) return -1;
-    for (int i = 0; i < kProfessionalTypeCount; ++i)
-        if (kProfessionalIds[i] == id) return i;
-    return -1;
+    // The identifiers are in ascending order.
+    const auto* found = std::lower_bound(kProfessionalIds.begin(), kProfessionalIds.end(), id);
+    if (found == kProfessionalIds.end() || *found != id) return -1;
+    return static_cast<int>(found - kProfessionalIds.begin());
 }
 
 std::string_view EMC_type_name(RecordType slot) {

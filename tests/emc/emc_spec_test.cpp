@@ -131,3 +131,31 @@ TEST(EmcSpecFiles, VersionNeverNamesAPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies share their tables until one of them changes: the change stays in
+// that copy, and a claim table made from the other still reads the old field.
+TEST(EmcSpecCopy, ChangingACopyLeavesTheOriginalAlone) {
+    emc::EmcSpec original(emc::Dialect::Professional);
+    original.set_field(emc::rt::CA0, 2, {10, 5, 'A'});
+    emc::EmcSpec copy = original;
+    copy.set_field(emc::rt::CA0, 2, {20, 7, 'A'});
+    copy.set_field(emc::rt::CA0, 3, {30, 4, 'A'});
+    EXPECT_EQ(original.field(emc::rt::CA0, 2).start, 10);
+    EXPECT_EQ(original.field(emc::rt::CA0, 3).length, 0);
+    EXPECT_EQ(original.last_field(emc::rt::CA0), 2);
+    EXPECT_EQ(copy.field(emc::rt::CA0, 2).start, 20);
+    EXPECT_EQ(copy.last_field(emc::rt::CA0), 3);
+    const std::size_t slot = static_cast<std::size_t>(emc::rt::CA0) * emc::EmcSpec::kFieldSlots + 2;
+    EXPECT_EQ(original.packed_bounds()[slot], 10u << 16 | 5u);
+    EXPECT_EQ(copy.packed_bounds()[slot], 20u << 16 | 7u);
+}
+
+TEST(RecordTypes, EveryIdentifierFindsItsSlot) {
+    for (int slot = 0; slot < emc::kProfessionalTypeCount; ++slot)
+        EXPECT_EQ(emc::EMC_type_index(emc::EMC_type_name(slot)), slot) << emc::EMC_type_name(slot);
+    for (const char* unknown : {"", "AA", "AA00", "AB0", "ZZ9", "000", "aa0"}) EXPECT_EQ(emc::EMC_type_index(unknown), -1);
+}
+
+}  // namespace
