@@ -1,6 +1,7 @@
 #include "emc/claim_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -41,6 +42,25 @@ bool range_differs(std::string_view a, std::string_view b, std::size_t offset, s
 std::size_t c_length(std::string_view s) {
     auto nul = s.find('\0');
     return nul == std::string_view::npos ? s.size() : nul;
+}
+
+// Length of p[0, n) without its trailing blanks, eight bytes at a time (many
+// fields are long and mostly blank): in a little-endian word the last byte is
+// the most significant, so the blanks at the end are the leading zero bytes
+// of the word XOR eight blanks.
+std::size_t without_trailing_blanks(const char* p, std::size_t n) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (n >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + n - 8, 8);
+            const std::uint64_t diff = word ^ kBlanks;
+            if (diff != 0) return n - static_cast<std::size_t>(std::countl_zero(diff) / 8);
+            n -= 8;
+        }
+    }
+    while (n > 0 && p[n - 1] == ' ') --n;
+    return n;
 }
 
 }  // namespace
@@ -486,14 +506,9 @@ std::string_view ClaimTable::record_field(int record, int field, int* start) con
     if (begin >= text.size()) return {};
     const char* p = text.data() + begin;
     const std::size_t n = std::min(text.size() - begin, length);
-    // Up to a cleared (NUL) character, trailing blanks removed (eight at a
-    // time: many fields are long and mostly blank).
+    // Up to a cleared (NUL) character, trailing blanks removed.
     const void* nul = r.has_nul ? std::memchr(p, '\0', n) : nullptr;
-    std::size_t end = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - p) : n;
-    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    while (end >= 8 && std::memcmp(p + end - 8, kBlanks, 8) == 0) end -= 8;
-    while (end > 0 && p[end - 1] == ' ') --end;
-    return {p, end};
+    return {p, without_trailing_blanks(p, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - p) : n)};
 }
 
 std::string ClaimTable::field_at(int record, int field) const { return std::string(record_field(record, field)); }
@@ -532,10 +547,6 @@ int ClaimTable::get_EMC_field(RecordType type, int selector, int field, std::str
     const int record = field_record(type, selector);
     copy_field(record, field, out);
     return professional() ? record : 0;
-}
-
-std::string ClaimTable::field(RecordType type, int field, int selector) {
-    return std::string(field_view(type, field, selector));
 }
 
 std::string_view ClaimTable::field_view(RecordType type, int field, int selector) {

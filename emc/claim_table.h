@@ -72,7 +72,9 @@ public:
     // (professional; 0 = none); institutional tables return 0 in every case.
     int get_EMC_field(RecordType type, int selector, int field, std::string& out);
     // The same, returning the text (for writers that need no record number).
-    std::string field(RecordType type, int field, int selector = kCurrent);
+    std::string field(RecordType type, int field, int selector = kCurrent) {
+        return std::string(field_view(type, field, selector));
+    }
     // The same as a view into the stored record, for callers that only
     // compare or copy the text: valid until the next read_EMC_claim, and it
     // shows a cleared field as it was before clear_EMC_field.

@@ -266,7 +266,7 @@ void NTE_2300(ProfRun& run) {
     });
 }
 
-bool DTP_2300(ProfRun& run, const std::string& qualifier, const std::string& format, std::string value) {
+bool DTP_2300(ProfRun& run, std::string_view qualifier, std::string_view format, std::string value) {
     const auto& v = run.version;
     if (v.IsDental && !in_list(qualifier, {"439", "452", "472", "573", "441", "446"}) &&
         (v.Is5010 || !in_list(qualifier, {"435", "096"}))) {

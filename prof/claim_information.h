@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "emc/provider_slot.h"
 #include "prof/billing_provider.h"
@@ -54,7 +55,7 @@ void NTE_2300(ProfRun& run);
 // format: "D8", "RD8", "DT", "RD6" or "TM"; an all-zero date is not written,
 // nor a qualifier outside the dental list in a dental file, nor a date the
 // patient record suppresses (CA0-49 .. CA0-53).
-bool DTP_2300(ProfRun& run, const std::string& qualifier, const std::string& format, std::string value);
+bool DTP_2300(ProfRun& run, std::string_view qualifier, std::string_view format, std::string value);
 // amount: already converted; "0" means no amount, "Z" an explicit zero.
 bool AMT_2300(ProfRun& run, const std::string& qualifier, const std::string& amount);
 // An identifier "0" is not written; cut-and-trim 30 / 50.

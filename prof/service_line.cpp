@@ -416,7 +416,7 @@ void CRC_2400_DMERC(ProfRun& run) {
 
 // ---- Dates ------------------------------------------------------------------
 
-bool DTP_2400(ProfRun& run, const std::string& qualifier, const std::string& format, std::string date) {
+bool DTP_2400(ProfRun& run, std::string_view qualifier, std::string_view format, std::string date) {
     if (run.IsDental() && !in_list(qualifier, {"435", "096", "439", "452", "472", "573", "441", "446",
                                                "139", "196", "198"})) {
         return false;

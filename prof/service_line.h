@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "emc/code_lists.h"
 
@@ -66,7 +67,7 @@ void CRC_2400_DMERC(ProfRun& run);
 // One line DTP. format: "D8", "RD8", "RD6", "DT" or "TM"; a date that is
 // empty, all zeros or too short for the format is not written, nor on dental
 // claims a qualifier outside the dental list. Returns whether it wrote.
-bool DTP_2400(ProfRun& run, const std::string& qualifier, const std::string& format, std::string date);
+bool DTP_2400(ProfRun& run, std::string_view qualifier, std::string_view format, std::string date);
 // All line DTP segments, in their fixed order.
 void write_line_dates(ProfRun& run);
 void QTY_2400_PT(ProfRun& run);  // 005010

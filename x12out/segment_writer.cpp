@@ -67,7 +67,9 @@ std::string strprintf(const char* format, ...) {
 }
 
 SegmentWriter::SegmentWriter(std::ostream& out, Delimiters delimiters, std::size_t capacity)
-    : out_(out), delimiters_(delimiters), capacity_(capacity) {}
+    : out_(out), delimiters_(delimiters), capacity_(capacity) {
+    SegmentBuffer.reserve(capacity);
+}
 
 void SegmentWriter::append_raw(std::string_view text) {
     // The buffer bounds the segment: what does not fit is cut off.
@@ -76,12 +78,7 @@ void SegmentWriter::append_raw(std::string_view text) {
     SegmentBuffer.append(text.substr(0, room));
 }
 
-void SegmentWriter::add(std::string_view value) {
-    if (SegmentBuffer.size() + value.size() < capacity_) {
-        SegmentBuffer.append(value);
-        SegmentBuffer.push_back(delimiters_.element);
-        return;
-    }
+void SegmentWriter::add_cut(std::string_view value) {
     append_raw(value);
     append_raw(std::string_view(&delimiters_.element, 1));
 }

@@ -31,7 +31,14 @@ public:
     void set_delimiters(Delimiters d) { delimiters_ = d; }
 
     // Appends value followed by the element separator ("NM1*", "" gives "*").
-    void add(std::string_view value);
+    void add(std::string_view value) {
+        if (SegmentBuffer.size() + value.size() < capacity_) [[likely]] {
+            SegmentBuffer.append(value.data(), value.size());
+            SegmentBuffer.push_back(delimiters_.element);
+        } else {
+            add_cut(value);
+        }
+    }
     // Appends printf-formatted text followed by the element separator.
     void addf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Appends raw text without a separator (ISA16, GS08, composite parts).
@@ -53,6 +60,8 @@ public:
     unsigned long SegmentCount = 0;
 
 private:
+    // add for a value that does not fit: what fits of it and the separator.
+    void add_cut(std::string_view value);
     std::ostream& out_;
     Delimiters delimiters_;
     std::size_t capacity_;

@@ -122,6 +122,24 @@ TEST(ProfessionalReader, ShortLineFieldsReadAsThePartPresent) {
     EXPECT_EQ(t.field(rt::CA0, 97), "");   // described, but far beyond the end
 }
 
+// Trailing blanks go, whatever their number and however the text lines up
+// with eight-byte words; blanks inside the text stay.
+TEST(ProfessionalReader, FieldsLoseTheirTrailingBlanksOnly) {
+    EmcSpec spec = emctest::uniform_spec(Dialect::Professional);
+    spec.set_field(rt::CA0, 2, {3, 40, 'X'});
+    for (const std::string text : {"", "A", "AB C", "ABCDEFG", "ABCDEFGH", "ABCDEFGHI", "A      B",
+                                   " A", "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 ABC", "        X       "}) {
+        std::string padded = text;
+        padded.resize(40, ' ');
+        ClaimTable t(spec);
+        std::istringstream in(file_of({prof("AA0"), prof("BA0"), "CA0" + padded + "END", prof("DA0")}));
+        ASSERT_EQ(t.read_EMC_claim(in), 0);
+        std::string expected = text;
+        while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+        EXPECT_EQ(t.field(rt::CA0, 2), expected.substr(0, 40)) << '"' << text << '"';
+    }
+}
+
 TEST(ProfessionalReader, LineEndsAreRemovedWhateverTheirForm) {
     for (const char* eol : {"\r\n", "\n"}) {
         for (bool final_eol : {true, false}) {
