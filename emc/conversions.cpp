@@ -1,5 +1,7 @@
 #include "emc/conversions.h"
 
+#include <cstring>
+
 namespace emc {
 
 namespace {
@@ -51,18 +53,25 @@ std::string skip_zeros_keep_one(std::string_view text) {
 std::string implied_decimal(std::string_view text, int decimals) {
     if (text.empty()) return {};
     const std::size_t d = decimals > 0 ? static_cast<std::size_t>(decimals) : 0;
-
-    std::string digits(text);
-    for (char& c : digits)
-        if (c == ' ') c = '0';
-    // Fewer characters than decimals: the missing high-order digits are zeros.
-    if (digits.size() < d) digits.insert(0, d - digits.size(), '0');
+    // The digits (blanks read as zeros, missing high-order digits as zeros)
+    // with the decimal point before the last d, built in place.
+    const std::size_t pad = text.size() < d ? d - text.size() : 0;
+    const std::size_t n = text.size() + pad;
+    char small[64];
+    std::string large;
+    char* w = small;
+    if (n + 1 > sizeof small) {
+        large.resize(n + 1);
+        w = large.data();
+    }
+    std::memset(w, '0', pad);
+    for (std::size_t i = 0; i < text.size(); ++i) w[pad + i] = text[i] == ' ' ? '0' : text[i];
 
     auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
     bool negative = false;
     char* sign = nullptr;
-    if (!is_digit(digits.front())) sign = &digits.front();
-    else if (!is_digit(digits.back())) sign = &digits.back();
+    if (!is_digit(w[0])) sign = &w[0];
+    else if (!is_digit(w[n - 1])) sign = &w[n - 1];
     if (sign) {
         char c = *sign;
         if ((c >= 'a' && c <= 'r')) c = static_cast<char>(c - 'a' + 'A');
@@ -71,20 +80,24 @@ std::string implied_decimal(std::string_view text, int decimals) {
         else if (c == '}') { *sign = '0'; negative = true; }
         else if (c >= 'J' && c <= 'R') { *sign = static_cast<char>('1' + (c - 'J')); negative = true; }
     }
+    std::memmove(w + n - d + 1, w + n - d, d);
+    w[n - d] = '.';
 
-    std::string work = digits.substr(0, digits.size() - d) + "." + digits.substr(digits.size() - d);
     auto significant = [](char c) { return c == '.' || static_cast<unsigned char>(c) > '0'; };
     std::size_t first = 0;
-    while (!significant(work[first])) ++first;  // the "." always stops the scan
-    std::size_t last = work.size() - 1;
-    while (!significant(work[last])) --last;
-    if (work[last] == '.') {
+    while (!significant(w[first])) ++first;  // the "." always stops the scan
+    std::size_t last = n;
+    while (!significant(w[last])) --last;
+    if (w[last] == '.') {
         if (last == 0) return "0";
         --last;
     }
     if (last < first) return "0";
-    std::string result = work.substr(first, last - first + 1);
-    return negative ? "-" + result : result;
+    std::string result;
+    result.reserve(last - first + 2);
+    if (negative) result += '-';
+    result.append(w + first, last - first + 1);
+    return result;
 }
 
 int leading_int(std::string_view s) {

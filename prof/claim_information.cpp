@@ -292,6 +292,8 @@ bool DTP_2300(ProfRun& run, std::string_view qualifier, std::string_view format,
         if (format == "TM" && (value == "  00" || value == "00")) value.clear();
     }
 
+    // Without a date the segment is too short to be written.
+    if (value.empty() && length > 0) return false;
     auto& seg = run.seg;
     seg.add("DTP");
     seg.add(qualifier);

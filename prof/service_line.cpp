@@ -429,6 +429,8 @@ bool DTP_2400(ProfRun& run, std::string_view qualifier, std::string_view format,
     else if (format == "TM") mask = "9900";
     if (!mask.empty() && starts_with(date, mask)) date.clear();
     if (format == "TM" && (date == "  00" || date == "00")) date.clear();
+    // Without a date the segment is too short to be written.
+    if (date.empty() && !mask.empty()) return false;
     auto& seg = run.seg;
     seg.add("DTP");
     seg.add(qualifier);

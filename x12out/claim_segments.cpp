@@ -1,6 +1,7 @@
 #include "x12out/claim_segments.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "emc/conversions.h"
 #include "x12out/claim_run.h"
@@ -32,7 +33,9 @@ int version_width(const ClaimRun& run, int w4010, int w5010) { return run.Is5010
 
 void add_cut_and_trim(ClaimRun& run, const std::string& value, int n) {
     std::string text = emc::cut_and_trim(value, static_cast<std::size_t>(n));
-    run.seg.addf("%.*s", n, text.c_str());
+    // As "%.*s" prints it: at most n characters, up to a NUL.
+    const std::size_t limit = n < 0 ? text.size() : static_cast<std::size_t>(n);
+    run.seg.add(std::string_view(text.c_str(), strnlen(text.c_str(), limit)));
 }
 
 void choose_primary_identifier(const ClaimRun& run, const std::string& npi, const std::string& tax_kind,

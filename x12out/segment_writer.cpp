@@ -1,5 +1,6 @@
 #include "x12out/segment_writer.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -98,6 +99,16 @@ void SegmentWriter::addf(const char* format, ...) {
             add(std::string_view(text, strnlen(text, limit)));
             return;
         }
+    }
+    // Sequence numbers and counters ("%d", "%lu") need no printf either.
+    char digits[24];
+    if (std::strcmp(format, "%d") == 0 || std::strcmp(format, "%lu") == 0) {
+        const bool is_int = format[1] == 'd';
+        const auto result = is_int ? std::to_chars(digits, digits + sizeof digits, va_arg(args, int))
+                                   : std::to_chars(digits, digits + sizeof digits, va_arg(args, unsigned long));
+        va_end(args);
+        add(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+        return;
     }
     char small[256];
     std::string large;
