@@ -1,6 +1,7 @@
 #include "emc/record_types.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace emc {
 
@@ -14,12 +15,32 @@ constexpr std::array<std::string_view, kProfessionalTypeCount> kProfessionalIds 
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint32_t id_key(std::string_view id) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(id[0])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(id[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(id[2]));
+}
+
+// The identifiers as numbers, in the same (ascending) order: every record
+// line is identified, so the search compares integers.
+constexpr std::array<std::uint32_t, kProfessionalTypeCount> kProfessionalKeys = [] {
+    std::array<std::uint32_t, kProfessionalTypeCount> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = id_key(kProfessionalIds[i]);
+    return keys;
+}();
+
+static_assert(std::is_sorted(kProfessionalKeys.begin(), kProfessionalKeys.end()));
+
+}  // namespace
+
 int EMC_type_index(std::string_view id) {
     if (id.size() != 3) return -1;
-    // The identifiers are in ascending order.
-    const auto* found = std::lower_bound(kProfessionalIds.begin(), kProfessionalIds.end(), id);
-    if (found == kProfessionalIds.end() || *found != id) return -1;
-    return static_cast<int>(found - kProfessionalIds.begin());
+    const std::uint32_t key = id_key(id);
+    const auto* found = std::lower_bound(kProfessionalKeys.begin(), kProfessionalKeys.end(), key);
+    if (found == kProfessionalKeys.end() || *found != key) return -1;
+    return static_cast<int>(found - kProfessionalKeys.begin());
 }
 
 std::string_view EMC_type_name(RecordType slot) {

@@ -123,20 +123,27 @@ TEST(ProfessionalReader, ShortLineFieldsReadAsThePartPresent) {
 }
 
 // Trailing blanks go, whatever their number and however the text lines up
-// with eight-byte words; blanks inside the text stay.
+// with eight-byte words (fields of 40, 5 and 1 characters, right after the
+// record identifier and further in); blanks inside the text stay.
 TEST(ProfessionalReader, FieldsLoseTheirTrailingBlanksOnly) {
-    EmcSpec spec = emctest::uniform_spec(Dialect::Professional);
-    spec.set_field(rt::CA0, 2, {3, 40, 'X'});
-    for (const std::string text : {"", "A", "AB C", "ABCDEFG", "ABCDEFGH", "ABCDEFGHI", "A      B",
-                                   " A", "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 ABC", "        X       "}) {
-        std::string padded = text;
-        padded.resize(40, ' ');
-        ClaimTable t(spec);
-        std::istringstream in(file_of({prof("AA0"), prof("BA0"), "CA0" + padded + "END", prof("DA0")}));
-        ASSERT_EQ(t.read_EMC_claim(in), 0);
-        std::string expected = text;
-        while (!expected.empty() && expected.back() == ' ') expected.pop_back();
-        EXPECT_EQ(t.field(rt::CA0, 2), expected.substr(0, 40)) << '"' << text << '"';
+    for (const int start : {3, 20}) {
+        for (const int width : {40, 5, 1}) {
+            EmcSpec spec = emctest::uniform_spec(Dialect::Professional);
+            spec.set_field(rt::CA0, 2, {start, width, 'X'});
+            for (const std::string text : {"", "A", "AB C", "ABCD", "ABCDEFG", "ABCDEFGH", "ABCDEFGHI", "A      B",
+                                           " A", "    X", "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 ABC"}) {
+                std::string padded = text.substr(0, static_cast<std::size_t>(width));
+                padded.resize(static_cast<std::size_t>(width), ' ');
+                std::string line = "CA0" + std::string(60, 'Z');
+                line.replace(static_cast<std::size_t>(start), padded.size(), padded);
+                ClaimTable t(spec);
+                std::istringstream in(file_of({prof("AA0"), prof("BA0"), line, prof("DA0")}));
+                ASSERT_EQ(t.read_EMC_claim(in), 0);
+                std::string expected = padded;
+                while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+                EXPECT_EQ(t.field(rt::CA0, 2), expected) << '"' << text << "\" at " << start << " width " << width;
+            }
+        }
     }
 }
 
