@@ -77,6 +77,7 @@ int find_qualifier(const std::vector<IdentifierRecord>& list, const char* a, con
 
 void build_entry(ProfRun& run, const ProviderSource& src, int record, ProviderEntry& entry) {
     clear_provider_entry(entry);
+    entry.filled = true;
     auto field = [&](int number) { return read(run, src.names, record, number); };
     std::string link_key = field(src.link_key);
     entry.role_key = fit(field(src.role_key), pw::kRoleKey);
@@ -126,6 +127,8 @@ void build_entry(ProfRun& run, const ProviderSource& src, int record, ProviderEn
 }  // namespace
 
 void clear_provider_entry(ProviderEntry& entry) {
+    if (!entry.filled) return;
+    entry.filled = false;
     for (std::string* text : {&entry.role_key, &entry.entity_identifier, &entry.entity_type, &entry.last_name,
                               &entry.first_name, &entry.middle_name, &entry.suffix, &entry.address1,
                               &entry.address2, &entry.city, &entry.state, &entry.postal_code, &entry.country,
@@ -164,7 +167,7 @@ void build_line_provider_table(ProfRun& run, ProviderTable& table) {
     }
 }
 
-int lookup_provider(const ProviderTable& table, const std::string& role_key, int start) {
+int lookup_provider(const ProviderTable& table, std::string_view role_key, int start) {
     if (role_key.empty()) return -1;
     for (int i = start < 0 ? 0 : start; i < static_cast<int>(table.size()); ++i) {
         if (table[static_cast<std::size_t>(i)].role_key == role_key) return i;

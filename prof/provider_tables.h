@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace prof {
 
@@ -46,6 +47,9 @@ struct ProviderEntry {
     // Filled from the front; the first entry with an empty identifier ends
     // the list.
     std::array<SecondaryIdentifier, kMaxSecondary> secondary{};
+    // Filled from a record since it was last cleared (a table is cleared for
+    // every line, and most of its entries are empty already).
+    bool filled = false;
 };
 
 // At most 9 providers per table; further name-and-address records are ignored.
@@ -59,7 +63,7 @@ void build_claim_provider_table(ProfRun& run, ProviderTable& table);
 // Clears the table and fills it from the JAL records of the current FA0.
 void build_line_provider_table(ProfRun& run, ProviderTable& table);
 // First entry from start (0-8) with that role key, or -1.
-int lookup_provider(const ProviderTable& table, const std::string& role_key, int start = 0);
+int lookup_provider(const ProviderTable& table, std::string_view role_key, int start = 0);
 // The n-th JAL of the claim with that role key (n below 1 counts as 1): makes
 // its FA0 current, builds the entry and returns the JAL record number; 0
 // (entry unchanged) when there is none.
