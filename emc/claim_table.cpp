@@ -44,40 +44,6 @@ std::size_t c_length(std::string_view s) {
     return nul == std::string_view::npos ? s.size() : nul;
 }
 
-// Length of p[0, n) without its trailing blanks, eight bytes at a time (many
-// fields are long and mostly blank): in a little-endian word the last byte is
-// the most significant, so the blanks at the end are the leading zero bytes
-// of the word XOR eight blanks. `before` bytes ahead of p may be read too,
-// which lets a short field be checked in one word.
-std::size_t without_trailing_blanks(const char* p, std::size_t n, std::size_t before) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    if constexpr (std::endian::native == std::endian::little) {
-        while (n >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p + n - 8, 8);
-            const std::uint64_t diff = word ^ kBlanks;
-            if (diff != 0) return n - static_cast<std::size_t>(std::countl_zero(diff) / 8);
-            n -= 8;
-        }
-        if (n > 0 && before >= 8 - n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + n - 8, 8);
-            const std::uint64_t diff = word ^ kBlanks;
-            const auto blanks = diff == 0 ? std::size_t{8} : static_cast<std::size_t>(std::countl_zero(diff) / 8);
-            return blanks >= n ? 0 : n - blanks;
-        }
-    }
-    while (n > 0 && p[n - 1] == ' ') --n;
-    return n;
-}
-
-// Length of p[0, n) up to its first NUL (kept out of line: few records have
-// one).
-[[gnu::noinline]] std::size_t up_to_nul(const char* p, std::size_t n) {
-    const void* nul = std::memchr(p, '\0', n);
-    return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - p) : n;
-}
-
 }  // namespace
 
 ClaimTable::ClaimTable(EmcSpec spec) : spec_(std::move(spec)) {
@@ -102,9 +68,6 @@ bool ClaimTable::valid_type(RecordType type) const {
     return type >= 0 && type < static_cast<int>(types_.size());
 }
 
-bool ClaimTable::stored(int record) const {
-    return record >= 1 && record < used_ && records_[record].type >= 0;
-}
 
 bool ClaimTable::starts_claim(RecordType type) const {
     // AA0, AA1, BA0, BA1, BA2, CA0 / 01, 02, 10, 11, 20.
@@ -508,21 +471,9 @@ int ClaimTable::first_child_of(RecordType child, int parent) const {
     return 0;
 }
 
-std::string_view ClaimTable::record_field(int record, int field, int* start) const {
-    if (start) *start = -1;
-    if (!stored(record) || field < 1 || field >= EmcSpec::kFieldSlots) return {};
-    const Record& r = records_[record];
-    const std::uint32_t bounds =
-        field_bounds_[static_cast<std::size_t>(r.type) * EmcSpec::kFieldSlots + static_cast<std::size_t>(field)];
-    if (bounds == 0) return {};
-    const std::size_t begin = bounds >> 16, length = bounds & 0xFFFF;
-    if (start) *start = static_cast<int>(begin);
-    const std::string& text = r.text;
-    if (begin >= text.size()) return {};
-    const char* p = text.data() + begin;
-    const std::size_t n = std::min(text.size() - begin, length);
-    // Up to a cleared (NUL) character, trailing blanks removed.
-    return {p, without_trailing_blanks(p, r.has_nul ? up_to_nul(p, n) : n, begin)};
+std::size_t ClaimTable::up_to_nul(const char* p, std::size_t n) {
+    const void* nul = std::memchr(p, '\0', n);
+    return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - p) : n;
 }
 
 std::string ClaimTable::field_at(int record, int field) const { return std::string(record_field(record, field)); }
@@ -561,18 +512,6 @@ int ClaimTable::get_EMC_field(RecordType type, int selector, int field, std::str
     const int record = field_record(type, selector);
     copy_field(record, field, out);
     return professional() ? record : 0;
-}
-
-std::string_view ClaimTable::field_view(RecordType type, int field, int selector) {
-    // Most reads are of the current record of a type that is not chosen
-    // through a parent: no cursor moves.
-    const bool plain = selector == kCurrent && valid_type(type) && selecting_parent_[static_cast<std::size_t>(type)] < 0;
-    const int record = plain ? types_[static_cast<std::size_t>(type)].current : field_record(type, selector);
-    int start = -1;
-    std::string_view text = record_field(record, field, &start);
-    last_read_record_ = start >= 0 ? record : 0;
-    last_read_offset_ = start;
-    return text;
 }
 
 int ClaimTable::next_EMC_nonblank(RecordType type, int selector, int field, std::string& out) {

@@ -3,8 +3,11 @@
 // and the accessors every segment writer reads fields through.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <string>
@@ -78,7 +81,16 @@ public:
     // The same as a view into the stored record, for callers that only
     // compare or copy the text: valid until the next read_EMC_claim, and it
     // shows a cleared field as it was before clear_EMC_field.
-    std::string_view field_view(RecordType type, int field, int selector = kCurrent);
+    std::string_view field_view(RecordType type, int field, int selector = kCurrent) {
+        // Most reads are of the current record of a type that is not chosen
+        // through a parent: no cursor moves (inline: the writers read some
+        // hundred fields a claim).
+        if (selector == kCurrent && type >= 0 && static_cast<std::size_t>(type) < selecting_parent_.size() &&
+            selecting_parent_[static_cast<std::size_t>(type)] < 0) {
+            return read_field(types_[static_cast<std::size_t>(type)].current, field);
+        }
+        return read_field(field_record(type, selector), field);
+    }
 
     // Moves the cursor of `type` and returns the record it now points at
     // (0 = none). n >= 1 is a record number in professional tables (0 when
@@ -139,7 +151,9 @@ private:
 
     bool professional() const { return spec_.dialect() == Dialect::Professional; }
     bool valid_type(RecordType type) const;
-    bool stored(int record) const;
+    bool stored(int record) const {
+        return record >= 1 && record < used_ && records_[static_cast<std::size_t>(record)].type >= 0;
+    }
     // The read-ahead of the input stream: bytes [begin, end) of data are
     // read but not consumed; data[0] lies at stream position `position` (-1
     // when the stream cannot tell).
@@ -185,7 +199,59 @@ private:
     }
     // The text of a field of a stored record; *start (when given) is where
     // the field begins, -1 when the record or field does not exist.
-    std::string_view record_field(int record, int field, int* start = nullptr) const;
+    std::string_view record_field(int record, int field, int* start = nullptr) const {
+        if (start) *start = -1;
+        if (!stored(record) || field < 1 || field >= EmcSpec::kFieldSlots) return {};
+        const Record& r = records_[static_cast<std::size_t>(record)];
+        const std::uint32_t bounds = field_bounds_[static_cast<std::size_t>(r.type) * EmcSpec::kFieldSlots +
+                                                   static_cast<std::size_t>(field)];
+        if (bounds == 0) return {};
+        const std::size_t begin = bounds >> 16, length = bounds & 0xFFFF;
+        if (start) *start = static_cast<int>(begin);
+        const std::string& text = r.text;
+        if (begin >= text.size()) return {};
+        const char* p = text.data() + begin;
+        const std::size_t n = std::min(text.size() - begin, length);
+        // Up to a cleared (NUL) character, trailing blanks removed.
+        return {p, without_trailing_blanks(p, r.has_nul ? up_to_nul(p, n) : n, begin)};
+    }
+    // field_view's read of a chosen record: the text, remembered for
+    // clear_EMC_field.
+    std::string_view read_field(int record, int field) {
+        int start = -1;
+        const std::string_view text = record_field(record, field, &start);
+        last_read_record_ = start >= 0 ? record : 0;
+        last_read_offset_ = start;
+        return text;
+    }
+    // Length of p[0, n) without its trailing blanks, eight bytes at a time
+    // (many fields are long and mostly blank): in a little-endian word the
+    // last byte is the most significant, so the blanks at the end are the
+    // leading zero bytes of the word XOR eight blanks. `before` bytes ahead
+    // of p may be read too, which lets a short field be checked in one word.
+    static std::size_t without_trailing_blanks(const char* p, std::size_t n, std::size_t before) {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+        if constexpr (std::endian::native == std::endian::little) {
+            while (n >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p + n - 8, 8);
+                const std::uint64_t diff = word ^ kBlanks;
+                if (diff != 0) return n - static_cast<std::size_t>(std::countl_zero(diff) / 8);
+                n -= 8;
+            }
+            if (n > 0 && before >= 8 - n) {
+                std::uint64_t word;
+                std::memcpy(&word, p + n - 8, 8);
+                const std::uint64_t diff = word ^ kBlanks;
+                const auto blanks = diff == 0 ? std::size_t{8} : static_cast<std::size_t>(std::countl_zero(diff) / 8);
+                return blanks >= n ? 0 : n - blanks;
+            }
+        }
+        while (n > 0 && p[n - 1] == ' ') --n;
+        return n;
+    }
+    // Length of p[0, n) up to its first NUL (few records have one).
+    static std::size_t up_to_nul(const char* p, std::size_t n);
     // Moves the cursors as get_EMC_field does; the record chosen (0 = none).
     int field_record(RecordType type, int selector);
     void copy_field(int record, int field, std::string& out);
