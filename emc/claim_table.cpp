@@ -64,9 +64,6 @@ ClaimTable::ClaimTable(EmcSpec spec) : spec_(std::move(spec)) {
     }
 }
 
-bool ClaimTable::valid_type(RecordType type) const {
-    return type >= 0 && type < static_cast<int>(types_.size());
-}
 
 
 bool ClaimTable::starts_claim(RecordType type) const {
@@ -557,7 +554,6 @@ std::string_view ClaimTable::EMC_record_text(int record) const {
 int ClaimTable::count(RecordType type) const { return valid_type(type) ? types_[type].count : 0; }
 int ClaimTable::first(RecordType type) const { return valid_type(type) ? types_[type].first : 0; }
 int ClaimTable::last(RecordType type) const { return valid_type(type) ? types_[type].last : 0; }
-int ClaimTable::current(RecordType type) const { return valid_type(type) ? types_[type].current : 0; }
 int ClaimTable::next_of(int record) const { return stored(record) ? records_[record].next : 0; }
 int ClaimTable::prev_of(int record) const { return stored(record) ? records_[record].prev : 0; }
 RecordType ClaimTable::type_of(int record) const { return stored(record) ? records_[record].type : -1; }

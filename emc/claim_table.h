@@ -120,7 +120,9 @@ public:
     int count(RecordType type) const;
     int first(RecordType type) const;
     int last(RecordType type) const;
-    int current(RecordType type) const;
+    int current(RecordType type) const {
+        return valid_type(type) ? types_[static_cast<std::size_t>(type)].current : 0;
+    }
     int next_of(int record) const;   // same-type successor (0 = none)
     int prev_of(int record) const;   // same-type predecessor (0 = none)
     RecordType type_of(int record) const;  // -1 for an unused number
@@ -150,7 +152,7 @@ private:
     };
 
     bool professional() const { return spec_.dialect() == Dialect::Professional; }
-    bool valid_type(RecordType type) const;
+    bool valid_type(RecordType type) const { return type >= 0 && type < static_cast<int>(types_.size()); }
     bool stored(int record) const {
         return record >= 1 && record < used_ && records_[static_cast<std::size_t>(record)].type >= 0;
     }

@@ -90,8 +90,10 @@ void build_code_list(ClaimTable& table, int mode, bool ea0_24_not_empty, ClaimCo
 
 int find_code(const ClaimCodeList& list, std::string_view qualifier, std::string_view value, int start) {
     for (int i = start < 0 ? 0 : start; i < kCodeListSize; ++i) {
-        if (list[i].qualifier != qualifier) continue;
-        if (!value.empty() && list[i].value != value) continue;
+        // Lengths first: most entries are empty.
+        const std::string& q = list[static_cast<std::size_t>(i)].qualifier;
+        if (q.size() != qualifier.size() || std::string_view(q) != qualifier) continue;
+        if (!value.empty() && list[static_cast<std::size_t>(i)].value != value) continue;
         return i;
     }
     return -1;

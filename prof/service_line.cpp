@@ -695,7 +695,9 @@ void service_line_body(ProfRun& run, int line_number) {
     const int line = run.emc.current(rt::FA0);
     // The line's writers read through the FA0 cursor; put it back on this
     // line after every group that walks records of its own.
-    auto keep_line = [&] { run.emc.select_EMC_record(rt::FA0, line); };
+    auto keep_line = [&] {
+        if (run.emc.current(rt::FA0) != line) run.emc.select_EMC_record(rt::FA0, line);
+    };
 
     run.line.clear();
     build_line_provider_table(run, run.LineProviderTable);

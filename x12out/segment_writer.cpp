@@ -121,8 +121,9 @@ bool SegmentWriter::emit_segment(unsigned increment, std::size_t min_length) {
     while (!SegmentBuffer.empty() && SegmentBuffer.back() == delimiters_.element) SegmentBuffer.pop_back();
     bool written = SegmentBuffer.size() > min_length;
     if (written) {
+        // The segment and its terminator in one write.
+        SegmentBuffer.push_back(delimiters_.terminator);
         out_.write(SegmentBuffer.data(), static_cast<std::streamsize>(SegmentBuffer.size()));
-        out_.put(delimiters_.terminator);
         SegmentCount += increment;
     }
     SegmentBuffer.clear();
