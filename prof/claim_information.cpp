@@ -273,13 +273,6 @@ bool DTP_2300(ProfRun& run, std::string_view qualifier, std::string_view format,
         return false;
     }
 
-    // Dates the patient record suppresses.
-    static constexpr struct { std::string_view qualifier; int flag; } kSuppressed[] = {
-        {"304", 49}, {"452", 53}, {"453", 51}, {"454", 52}, {"455", 50}};
-    for (const auto& s : kSuppressed) {
-        if (qualifier == s.qualifier && run.field(rt::CA0, s.flag) == "Y") return false;
-    }
-
     // An all-zero date of the format's length stands for no date.
     static constexpr struct { std::string_view format; std::size_t length; std::string_view zero; } kFormats[] = {
         {"D8", 8, "00000000"}, {"RD8", 17, "00000000-00000000"}, {"DT", 12, "000000000001"},
@@ -294,6 +287,13 @@ bool DTP_2300(ProfRun& run, std::string_view qualifier, std::string_view format,
 
     // Without a date the segment is too short to be written.
     if (value.empty() && length > 0) return false;
+
+    // Dates the patient record suppresses.
+    static constexpr struct { std::string_view qualifier; int flag; } kSuppressed[] = {
+        {"304", 49}, {"452", 53}, {"453", 51}, {"454", 52}, {"455", 50}};
+    for (const auto& s : kSuppressed) {
+        if (qualifier == s.qualifier && run.field(rt::CA0, s.flag) == "Y") return false;
+    }
     auto& seg = run.seg;
     seg.add("DTP");
     seg.add(qualifier);
