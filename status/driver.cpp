@@ -247,6 +247,9 @@ void RunDispatch(StatusRun& run, const std::vector<std::string>& arguments, cons
 }
 
 void ExitReporter(StatusRun& run, std::size_t argument_count, std::ostream& message_output) {
+    // Structure errors that could not be recorded: whatever else was
+    // written is incomplete.
+    ReportErrorReportFailure(run);
     if (run.ExitCode != exit_code::kSuccess) {
         if (argument_count < 2) {
             platform::ShowMessageBox(message_output, kMessageCaption, run.PendingMessage);

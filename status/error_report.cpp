@@ -1,6 +1,7 @@
 #include "status/error_report.h"
 
 #include "status/constants.h"
+#include "status/output_file.h"
 #include "status/run_context.h"
 
 namespace status {
@@ -41,6 +42,20 @@ void WriteErrorEntry(StatusRun& run, std::string_view message, std::string_view 
     if (!loop.empty()) WriteLine(report, "Current Loop Level: " + std::string(loop));
     WriteLine(report, "");
     WriteLine(report, message);
+    if (!report.File) {
+        // A full disk or an I/O error: the report lacks this entry.
+        report.File.close();
+        report.Open = false;
+        report.CreationFailed = true;
+        report.WriteFailed = true;
+        ReportErrorReportFailure(run);
+    }
+}
+
+void ReportErrorReportFailure(StatusRun& run) {
+    if (!run.Errors.WriteFailed) return;
+    SetPendingMessage(run, UnwritableOutputMessage(kErrorReportFileName));
+    run.ExitCode = exit_code::kOutputFailed;
 }
 
 void CloseErrorReport(StatusRun& run) {

@@ -23,6 +23,7 @@ struct ErrorReport {
     bool Open = false;
     bool CreatedThisRun = false;   // later openings append
     bool CreationFailed = false;   // no further entry is attempted during the run
+    bool WriteFailed = false;      // an entry could not be written (full disk): the run fails
 };
 
 // Appends one entry: an empty line, "Segment Number: " and the file-wide
@@ -33,8 +34,15 @@ struct ErrorReport {
 // ExitCode 16.
 void WriteErrorEntry(StatusRun& run, std::string_view message, std::string_view loop);
 
+// When an entry could not be written, the file is closed, no further entry
+// is attempted, and the run ends with ExitCode 8 and "Unable to write output
+// file 'ANSI277.ERR'" whatever else it found (see ReportErrorReportFailure).
+//
 // Closes the file when it is open.
 void CloseErrorReport(StatusRun& run);
+
+// Makes a failed write of the error report the outcome of the run.
+void ReportErrorReportFailure(StatusRun& run);
 
 // Replaces PendingMessage.
 void SetPendingMessage(StatusRun& run, std::string text);

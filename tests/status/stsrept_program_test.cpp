@@ -71,6 +71,31 @@ TEST_F(StsreptProgram, AnOutputThatCannotBeWrittenEndsWithExitCode8) {
     }
 }
 
+// Structure errors that cannot be recorded (ANSI277.ERR on a full disk) make
+// the run fail like an output that cannot be written: what it produced lacks
+// them.
+TEST_F(StsreptProgram, AnErrorReportThatCannotBeWrittenEndsWithExitCode8) {
+    std::string text = Sample();
+    const std::size_t trn = text.find("TRN*2*ABCXYZ2~");
+    ASSERT_NE(trn, std::string::npos);
+    text.replace(trn, 3, "TRX");
+    write_file(work / "in.277", text);
+    const std::vector<std::string> runs{"in.277 out.txt", "in.277 out.txt /ERR_ONLY", "in.277 out.txt /IMPORT",
+                                        "in.277 out.txt /DIR_ONE"};
+    for (const std::string& arguments : runs) {
+        EXPECT_NE(Run(arguments), 8) << arguments;
+        EXPECT_NE(read_file(work / "ANSI277.ERR").find("Segment Number: "), std::string::npos) << arguments;
+    }
+    fs::remove(work / "ANSI277.ERR");
+    fs::create_symlink("/dev/full", work / "ANSI277.ERR");
+    for (const std::string& arguments : runs) {
+        EXPECT_EQ(Run(arguments), 8) << arguments;
+        EXPECT_EQ(read_file(work / "out.txt"), "Unable to write output file 'ANSI277.ERR'\r\n") << arguments;
+        EXPECT_EQ(Stderr(), "") << arguments;
+        EXPECT_TRUE(fs::is_symlink(work / "ANSI277.ERR")) << arguments;
+    }
+}
+
 // An output that names the input is refused before anything is removed; the
 // message goes to standard error so that the input stays as it was.
 TEST_F(StsreptProgram, AnOutputThatIsTheInputIsRefused) {
