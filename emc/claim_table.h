@@ -85,9 +85,11 @@ public:
         // Most reads are of the current record of a type that is not chosen
         // through a parent: no cursor moves (inline: the writers read some
         // hundred fields a claim).
-        if (selector == kCurrent && type >= 0 && static_cast<std::size_t>(type) < selecting_parent_.size() &&
-            selecting_parent_[static_cast<std::size_t>(type)] < 0) {
-            return read_field(types_[static_cast<std::size_t>(type)].current, field);
+        if (selector == kCurrent && type >= 0 && static_cast<std::size_t>(type) < selecting_parent_.size()) {
+            const TypeState& t = types_[static_cast<std::size_t>(type)];
+            // A type without records reads as empty through any parent (the
+            // current selector moves no cursor).
+            if (selecting_parent_[static_cast<std::size_t>(type)] < 0 || t.count == 0) return read_field(t.current, field);
         }
         return read_field(field_record(type, selector), field);
     }

@@ -30,7 +30,10 @@ struct ProviderSlot {
         first_name.clear();
         primary_identifier.clear();
         primary_qualifier.clear();
+        // Entries are filled from the front (the first without an identifier
+        // is the next to be filled), so the first empty one ends the list.
         for (ProviderIdentifier& id : secondary) {
+            if (id.identifier.empty() && id.qualifier.empty()) break;
             id.identifier.clear();
             id.qualifier.clear();
         }
