@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "emc/fatal_error.h"
+#include "x12out/read_ahead_file.h"
 
 namespace x12out {
 
 using emc::FatalError;
 
 void convert_trans_dat(const std::filesystem::path& working_dir, const StreamConversion& convert) {
-    std::ifstream input(working_dir / "TRANS.DAT", std::ios::binary);
-    if (!input) {
+    // Read ahead by a second thread: the disk and the conversion overlap.
+    ReadAheadFile input_file(working_dir / "TRANS.DAT");
+    std::istream input(&input_file);
+    if (!input_file.is_open()) {
         throw FatalError(emc::exit_code::kInputNotFound,
                          "\n\n Input File not found\n\n Program Terminated\n");
     }
