@@ -170,7 +170,9 @@ void build_line_provider_table(ProfRun& run, ProviderTable& table) {
 int lookup_provider(const ProviderTable& table, std::string_view role_key, int start) {
     if (role_key.empty()) return -1;
     for (int i = start < 0 ? 0 : start; i < static_cast<int>(table.size()); ++i) {
-        if (table[static_cast<std::size_t>(i)].role_key == role_key) return i;
+        const ProviderEntry& entry = table[static_cast<std::size_t>(i)];
+        if (!entry.filled) break;  // tables are filled from the front
+        if (entry.role_key == role_key) return i;
     }
     return -1;
 }
