@@ -90,10 +90,9 @@ void build_code_list(ClaimTable& table, int mode, bool ea0_24_not_empty, ClaimCo
 
 int find_code(const ClaimCodeList& list, std::string_view qualifier, std::string_view value, int start) {
     for (int i = start < 0 ? 0 : start; i < kCodeListSize; ++i) {
-        // Lengths first: most entries are empty.
-        const std::string& q = list[static_cast<std::size_t>(i)].qualifier;
-        if (q.size() != qualifier.size() || std::string_view(q) != qualifier) continue;
-        if (!value.empty() && list[static_cast<std::size_t>(i)].value != value) continue;
+        const CodeListEntry& entry = list[static_cast<std::size_t>(i)];
+        if (entry.qualifier != qualifier) continue;
+        if (!value.empty() && entry.value != value) continue;
         return i;
     }
     return -1;

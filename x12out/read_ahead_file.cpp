@@ -25,14 +25,8 @@ ReadAheadFile::~ReadAheadFile() {
     ::close(fd_);
 }
 
-int ReadAheadFile::read_error() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return error_;
-}
-
 void ReadAheadFile::start(off_t offset) {
     stopping_ = false;
-    error_ = 0;
     current_offset_ = offset;
     reader_ = std::thread(&ReadAheadFile::read_blocks, this, offset);
 }
@@ -66,7 +60,6 @@ void ReadAheadFile::read_blocks(off_t offset) {
             free_.pop_back();
         }
         std::size_t got = 0;
-        int error = 0;
         while (got < kBlockSize) {
             // A pipe or FIFO cannot be read at an offset: it is read as it comes.
             ssize_t n = seekable ? ::pread(fd_, buffer.get() + got, kBlockSize - got, offset + static_cast<off_t>(got))
@@ -76,7 +69,6 @@ void ReadAheadFile::read_blocks(off_t offset) {
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) error = errno;
             if (n <= 0) break;
             got += static_cast<std::size_t>(n);
         }
@@ -89,7 +81,6 @@ void ReadAheadFile::read_blocks(off_t offset) {
             if (got > 0) ready_.push_back(Block{std::move(buffer), got});
             else free_.push_back(std::move(buffer));
                     if (last) {
-                error_ = error;
                 ready_.push_back(Block{});  // the end
             }
         }

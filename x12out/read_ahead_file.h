@@ -26,9 +26,8 @@ public:
     ReadAheadFile(const ReadAheadFile&) = delete;
     ReadAheadFile& operator=(const ReadAheadFile&) = delete;
 
+    // A read that fails ends the text where it failed, as on any stream.
     bool is_open() const { return fd_ >= 0; }
-    // A read of the file failed (the text ends where it did): errno's value.
-    int read_error() const;
 
 protected:
     int_type underflow() override;
@@ -38,7 +37,7 @@ protected:
 private:
     struct Block {
         std::unique_ptr<char[]> data;
-        std::size_t size = 0;  // 0: the end of the file (or a read error)
+        std::size_t size = 0;  // 0: the end of the file (or a failed read)
     };
     // Starts the reader thread at a file offset (nothing must be running).
     void start(off_t offset);
@@ -48,12 +47,11 @@ private:
     void read_blocks(off_t offset);
 
     int fd_ = -1;
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Block> ready_;                   // read, in file order (room reserved)
     std::vector<std::unique_ptr<char[]>> free_;  // buffers to read into
     bool stopping_ = false;
-    int error_ = 0;
     std::thread reader_;
     Block current_;             // the block the get area shows
     off_t current_offset_ = 0;  // file offset of current_'s first byte

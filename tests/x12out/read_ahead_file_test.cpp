@@ -40,7 +40,6 @@ TEST(ReadAheadFile, ReadsEveryByteInOrder) {
         }
         EXPECT_EQ(got.size(), size);
         EXPECT_TRUE(got == text) << "size " << size;
-        EXPECT_EQ(file.read_error(), 0);
     }
 }
 
