@@ -64,11 +64,13 @@ ClaimCodeList build_code_list(ClaimTable& table, int mode, bool ea0_24_not_empty
 }
 
 void clear_code_list(ClaimCodeList& list) {
-    for (CodeListEntry& e : list) {
+    for (int i = 0; i < list.used; ++i) {
+        CodeListEntry& e = list[static_cast<std::size_t>(i)];
         e.value.clear();
         e.qualifier.clear();
         e.other_payer_id.clear();
     }
+    list.used = 0;
 }
 
 void build_code_list(ClaimTable& table, int mode, bool ea0_24_not_empty, ClaimCodeList& list) {
@@ -86,10 +88,11 @@ void build_code_list(ClaimTable& table, int mode, bool ea0_24_not_empty, ClaimCo
         if (claim && !e.value.empty() && e.qualifier.empty()) e.qualifier = ea0_24_not_empty ? "9F" : "G1";
         return n < kCodeListSize;
     });
+    list.used = n;
 }
 
 int find_code(const ClaimCodeList& list, std::string_view qualifier, std::string_view value, int start) {
-    for (int i = start < 0 ? 0 : start; i < kCodeListSize; ++i) {
+    for (int i = start < 0 ? 0 : start; i < list.used; ++i) {
         const CodeListEntry& entry = list[static_cast<std::size_t>(i)];
         if (entry.qualifier != qualifier) continue;
         if (!value.empty() && entry.value != value) continue;

@@ -27,7 +27,12 @@ struct CodeListEntry {
 };
 
 inline constexpr int kCodeListSize = 25;
-using ClaimCodeList = std::array<CodeListEntry, kCodeListSize>;
+// The entries, and where the filled part ends: entries from `used` on are
+// empty, so searches stop there (a list built by build_code_list knows it;
+// any other list is searched whole).
+struct ClaimCodeList : std::array<CodeListEntry, kCodeListSize> {
+    int used = kCodeListSize;
+};
 
 inline constexpr int kClaimCodes = 0;  // DAM records of the current DA0: fields 6, 7, 8
 inline constexpr int kLineCodes = 1;   // JAN records of the current FA0: fields 7, 8, 9

@@ -30,7 +30,15 @@ std::string trim_leading(std::string_view text) {
     return std::string(text.substr(i));
 }
 
-std::string trim_both(std::string_view text) { return trim_leading(trim_trailing(text)); }
+std::string_view trim_both_view(std::string_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && is_blank_or_control(text[n - 1])) --n;
+    std::size_t i = 0;
+    while (i < n && is_blank_or_control(text[i])) ++i;
+    return text.substr(i, n - i);
+}
+
+std::string trim_both(std::string_view text) { return std::string(trim_both_view(text)); }
 
 std::string cut_to(std::string_view text, std::size_t n) {
     return std::string(text.substr(0, n));

@@ -16,6 +16,8 @@ std::string trim_trailing(std::string_view text);
 std::string trim_leading(std::string_view text);
 // trim_trailing, then trim_leading.
 std::string trim_both(std::string_view text);
+// The same as a view into the text.
+std::string_view trim_both_view(std::string_view text);
 // At most n characters of the text.
 std::string cut_to(std::string_view text, std::size_t n);
 // cut_to(n), then trim_both: the form "cut-and-trim n".

@@ -175,8 +175,8 @@ void HL_2000A(ProfRun& run) {
 }
 
 void PRV_2000A(ProfRun& run) {
-    if (starts_with(run.field(rt::BA0, 31), "G") && !starts_with(run.field(rt::BA0, 53), "Y")) return;
-    bool patient_provider = !run.Is5010() && run.field(rt::BA0, 50) == "PT";
+    if (starts_with(run.view(rt::BA0, 31), "G") && !starts_with(run.view(rt::BA0, 53), "Y")) return;
+    bool patient_provider = !run.Is5010() && run.view(rt::BA0, 50) == "PT";
     run.seg.add("PRV");
     run.seg.add(patient_provider ? "PT" : "BI");
     run.seg.add(run.Is5010() ? "PXC" : "ZZ");
@@ -260,7 +260,7 @@ void PER_2010AA(ProfRun& run) {
     if (!override_name.empty()) st.contact_name = emc::cut_to(override_name, 60);
     const std::string& name = st.contact_name;
     // The submitter's contact again: only when forced.
-    if (run.field(rt::BA0, 55) != "Y" && !name.empty() && name == run.field(rt::AA0, 13)) return;
+    if (run.view(rt::BA0, 55) != "Y" && !name.empty() && name == run.field(rt::AA0, 13)) return;
 
     run.seg.add("PER");
     run.seg.add("IC");
@@ -314,7 +314,7 @@ bool NM1_2010AB(ProfRun& run, int mode) {
 
     // A pay-to provider that repeats the billing provider is left out unless
     // forced.
-    if (emit && run.field(rt::BA0, 56) != "Y") {
+    if (emit && run.view(rt::BA0, 56) != "Y") {
         bool same_address = st.pay_to_n3_text == st.billing_n3_text &&
                             st.pay_to_n4_text == st.billing_n4_text;
         bool same_name = past_entity_code(st.pay_to_nm1_text) == past_entity_code(st.billing_nm1_text);
@@ -397,7 +397,7 @@ void FindFirstDiscreteRendering(ProfRun& run) {
         std::string text = take_built_text(run);
         if (text.empty() || text[0] != 'N') continue;
 
-        bool chosen = run.field(rt::FA0, 81) == "Y";  // forced
+        bool chosen = run.view(rt::FA0, 81) == "Y";  // forced
         if (!chosen) {
             std::string rendering = past_entity_code(text);
             chosen = rendering != billing && !(has_pay_to && rendering == pay_to);

@@ -111,7 +111,7 @@ void write_claim_dates(ProfRun& run) {
 
     // Dental service date or range.
     claim.date_472.clear();
-    if (dental && run.field(rt::EA0, 62) != "PB") {
+    if (dental && run.view(rt::EA0, 62) != "PB") {
         const std::string from = run.field(rt::CA0, 43);
         const std::string to = run.field(rt::CA0, 44);
         if (!empty_or_zero_date(from)) {
@@ -179,12 +179,12 @@ void write_claim_references(ProfRun& run) {
     else if (begins_with(indicator, '2')) REF_2300(run, "F5", "N");
 
     claim.EW = first_filled(run, rt::FA0, 31);
-    if (!claim.EW.empty() && run.field(rt::CA0, 63) != "Y") REF_2300(run, "EW", claim.EW);
+    if (!claim.EW.empty() && run.view(rt::CA0, 63) != "Y") REF_2300(run, "EW", claim.EW);
 
     // Referral and prior authorization numbers: two references at most,
     // and in 005010 only the first of each kind.
-    const bool referrals = run.field(rt::CA0, 54) != "Y";
-    const bool authorizations = run.field(rt::CA0, 55) != "Y";
+    const bool referrals = run.view(rt::CA0, 54) != "Y";
+    const bool authorizations = run.view(rt::CA0, 55) != "Y";
     if (is5010) {
         if (referrals) write_first_reference(run, "9F");
         if (authorizations) write_first_reference(run, "G1");
@@ -205,7 +205,7 @@ void write_claim_references(ProfRun& run) {
 
     position = find_reference(run, "X4");
     claim.X4 = position >= 0 ? reference_value(run, position) : first_filled(run, rt::FA0, 34);
-    if (!claim.X4.empty() && run.field(rt::CA0, 56) != "Y") REF_2300(run, "X4", claim.X4);
+    if (!claim.X4.empty() && run.view(rt::CA0, 56) != "Y") REF_2300(run, "X4", claim.X4);
 
     REF_2300(run, "LX", run.field(rt::EA0, 64));
 

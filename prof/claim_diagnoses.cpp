@@ -77,7 +77,7 @@ void CR1_2300(ProfRun& run) {
     if (record == 0) return;
     // The patient flag suppresses the claim segment; the record stays for the
     // service lines.
-    if (run.field(rt::CA0, 46) == "Y") return;
+    if (run.view(rt::CA0, 46) == "Y") return;
 
     auto& seg = run.seg;
     seg.add("CR1");
@@ -93,10 +93,10 @@ void CR1_2300(ProfRun& run) {
     seg.addf("%.1s", run.field(rt::GA0, 15).c_str());
     seg.add("DH");
     seg.add(transport_distance(run.field(rt::GA0, 17)));
-    seg.add(run.field(rt::GA0, 18));
-    seg.add(run.field(rt::GA0, 19));
-    seg.add(emc::trim_leading(run.field(rt::GA0, 20)));
-    seg.add(emc::trim_leading(run.field(rt::GA0, 21)));
+    seg.add(run.view(rt::GA0, 18));
+    seg.add(run.view(rt::GA0, 19));
+    seg.add(emc::trim_leading(run.view(rt::GA0, 20)));
+    seg.add(emc::trim_leading(run.view(rt::GA0, 21)));
     seg.emit_segment(1, 0);
 }
 
@@ -120,13 +120,13 @@ void CR2_2300(ProfRun& run) {
     run.emc.select_EMC_record(rt::FA0, run.emc.EMC_parent(chosen));
     run.emc.select_EMC_record(rt::GC0, chosen);
 
-    if (run.field(rt::CA0, 47) == "Y") return;
+    if (run.view(rt::CA0, 47) == "Y") return;
 
     std::string description = run.field(rt::GC0, 14);
     auto& seg = run.seg;
     seg.add("CR2");
     for (int i = 1; i <= 7; ++i) seg.add("");
-    seg.add(run.field(rt::GC0, 11));
+    seg.add(run.view(rt::GC0, 11));
     seg.add("");
     seg.add(emc::trim_trailing(emc::cut_to(description, 80)));
     seg.add(description.size() > 80 ? emc::trim_trailing(emc::cut_to(description.substr(80), 80))
@@ -137,7 +137,7 @@ void CR2_2300(ProfRun& run) {
 
 void CRC_2300_AMB(ProfRun& run) {
     if (run.IsDental()) return;
-    if (run.field(rt::CA0, 48) == "Y") return;
+    if (run.view(rt::CA0, 48) == "Y") return;
     int record = find_ambulance_record(run);
     run.diagnoses.ambulance_record = record;
     if (record == 0) return;
@@ -174,8 +174,8 @@ void CRC_2300_EPSDT(ProfRun& run) {
     seg.add("ZZ");
     seg.add(referral);
     seg.add(begins_with(referral, 'N') ? std::string("NU") : run.field(rt::EA0, 59));
-    seg.add(run.field(rt::EA0, 60));
-    seg.add(run.field(rt::EA0, 61));
+    seg.add(run.view(rt::EA0, 60));
+    seg.add(run.view(rt::EA0, 61));
     seg.emit_segment(1, 7);
 }
 

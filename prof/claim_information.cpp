@@ -123,7 +123,7 @@ void CLM_2300(ProfRun& run) {
     if (assignment_code == 'N' || (v.Is5010 && assignment_code == 'P')) seg.add("C");
     else seg.add(assignment);
 
-    seg.add(run.field(rt::DA0, 15));
+    seg.add(run.view(rt::DA0, 15));
 
     std::string release = run.field(rt::EA0, 13);
     if (release.empty()) release = v.Is5010 ? "Y" : "N";
@@ -141,7 +141,7 @@ void CLM_2300(ProfRun& run) {
 
     for (int element = 13; element <= 18; ++element) seg.add("");
     seg.add(v.IsDental ? run.field(rt::EA0, 62) : "");
-    seg.add(run.field(rt::EA0, 63));
+    seg.add(run.view(rt::EA0, 63));
     seg.emit_segment(1, 0);
 }
 
@@ -212,11 +212,11 @@ void CN1_2300(ProfRun& run) {
     auto& seg = run.seg;
     seg.add("CN1");
     seg.addf("%2.2s", contract_type.c_str());
-    seg.add(emc::implied_decimal(run.field(rt::CA0, 34), 2));
-    seg.add(emc::implied_decimal(run.field(rt::CA0, 35), 2));
-    seg.add(run.field(rt::CA0, 36));
-    seg.add(emc::implied_decimal(run.field(rt::CA0, 37), 2));
-    seg.add(run.field(rt::CA0, 38));
+    seg.add(emc::implied_decimal(run.view(rt::CA0, 34), 2));
+    seg.add(emc::implied_decimal(run.view(rt::CA0, 35), 2));
+    seg.add(run.view(rt::CA0, 36));
+    seg.add(emc::implied_decimal(run.view(rt::CA0, 37), 2));
+    seg.add(run.view(rt::CA0, 38));
     seg.emit_segment(1, 5);
 }
 
@@ -226,7 +226,7 @@ void K3_2300(ProfRun& run) {
     auto& seg = run.seg;
     for (int field = 4; field <= 8; ++field) {
         seg.add("K3");
-        seg.add(run.field(rt::EAK, field));
+        seg.add(run.view(rt::EAK, field));
         seg.emit_segment(1, 3);
     }
     for_each_extra_segment(run, "K3", [&] {
@@ -292,7 +292,7 @@ bool DTP_2300(ProfRun& run, std::string_view qualifier, std::string_view format,
     static constexpr struct { std::string_view qualifier; int flag; } kSuppressed[] = {
         {"304", 49}, {"452", 53}, {"453", 51}, {"454", 52}, {"455", 50}};
     for (const auto& s : kSuppressed) {
-        if (qualifier == s.qualifier && run.field(rt::CA0, s.flag) == "Y") return false;
+        if (qualifier == s.qualifier && run.view(rt::CA0, s.flag) == "Y") return false;
     }
     auto& seg = run.seg;
     seg.add("DTP");

@@ -147,7 +147,7 @@ void REF_2310A(ProfRun& run, const ProviderEntry& entry) {
 bool NM1_2310B(ProfRun& run) {
     FindFirstDiscreteRendering(run);
     if (!run.billing.discrete_rendering_found) return false;
-    if (starts_with(run.field(rt::BA0, 54), "Y")) return false;
+    if (starts_with(run.view(rt::BA0, 54), "Y")) return false;
     if (!select_rendering_line(run)) return false;
 
     std::string organisation = run.field(rt::FB1, 35), last = run.field(rt::FB1, 36),
@@ -214,7 +214,7 @@ void REF_2310B(ProfRun& run) {
     if (!run.Is5010() && written < limit) {
         std::string tax_id = run.field(rt::FA0, 69);
         if (!tax_id.empty() && tax_id != slot.primary_identifier) {
-            std::string qualifier = starts_with(run.field(rt::FA0, 70), "S") ? "SY" : "EI";
+            std::string qualifier = starts_with(run.view(rt::FA0, 70), "S") ? "SY" : "EI";
             if (write_ref(run, slot, qualifier, tax_id)) ++written;
         }
     }
@@ -259,7 +259,7 @@ bool NM1_2310D_C(ProfRun& run, const ProviderEntry& entry) {
     if (run.Is5010()) {
         // The billing provider again, at its name and identifier or at its
         // address, is left out unless forced.
-        if (run.field(rt::CA0, 72) != "Y") {
+        if (run.view(rt::CA0, 72) != "Y") {
             const auto& billing = run.billing.billing_slot;
             const auto& address = run.billing.billing_address;
             bool same_provider = entry.last_name == billing.name &&
@@ -270,7 +270,7 @@ bool NM1_2310D_C(ProfRun& run, const ProviderEntry& entry) {
             if (same_provider || same_address) return false;
         }
         // An ambulance claim names its locations in 2310E and 2310F.
-        if (run.diagnoses.ambulance_record != 0 && run.field(rt::CA0, 73) != "Y") return false;
+        if (run.diagnoses.ambulance_record != 0 && run.view(rt::CA0, 73) != "Y") return false;
     }
 
     std::string entity;
@@ -326,7 +326,7 @@ void PER_2310D_C(ProfRun& run, const ProviderEntry&) {
     bool has_phone = !phone.empty() && !zeros_only(phone);
     if (name.empty() && !has_phone) return;
     // The submitter's or the billing provider's contact again: only when forced.
-    if (run.field(rt::CA0, 74) != "Y" && !name.empty() &&
+    if (run.view(rt::CA0, 74) != "Y" && !name.empty() &&
         (name == run.field(rt::AA0, 13) || name == run.billing.contact_name)) {
         return;
     }
@@ -371,7 +371,7 @@ bool NM1_2310E_AMB(ProfRun& run) {
     if (run.IsDental()) return false;
     pickup.clear();
     pickup.record = first_ga0_with(run, 27);
-    if (pickup.record == 0 || run.field(rt::CA0, 61) == "Y") return false;
+    if (pickup.record == 0 || run.view(rt::CA0, 61) == "Y") return false;
     run.seg.add("NM1");
     run.seg.add("PW");
     run.seg.add("2");
@@ -398,7 +398,7 @@ bool NM1_2310F_AMB(ProfRun& run) {
     if (run.IsDental()) return false;
     dropoff.clear();
     dropoff.record = first_ga0_with(run, 34);
-    if (dropoff.record == 0 || run.field(rt::CA0, 62) == "Y") return false;
+    if (dropoff.record == 0 || run.view(rt::CA0, 62) == "Y") return false;
     dropoff.name = emc::cut_to(run.emc.field_at(dropoff.record, 33), 60);
     run.seg.add("NM1");
     run.seg.add("45");

@@ -250,16 +250,16 @@ void SV3_2400(ProfRun& run) {
         cavities += oral_cavity_code(designation);
     }
 
-    std::string units = implied_decimal(run.field(rt::FA0, 84), 2);
+    std::string units = implied_decimal(run.view(rt::FA0, 84), 2);
     if (is5010 && units == "0") units.clear();
 
     seg.add("SV3");
     seg.add(composite);                                   // SV301
-    seg.add(implied_decimal(run.field(rt::FA0, 87), 2));  // SV302
+    seg.add(implied_decimal(run.view(rt::FA0, 87), 2));  // SV302
     std::string place = run.field(rt::FA0, 7);
     seg.add(place != run.claim.claim_place_of_service ? place : std::string());  // SV303
     seg.add(cavities);                                                          // SV304
-    seg.add(run.field(rt::FD0, 13));                                            // SV305
+    seg.add(run.view(rt::FD0, 13));                                            // SV305
     seg.add(units);                                                             // SV306
     if (is5010) {
         for (int i = 0; i < 4; ++i) seg.add("");  // SV307 to SV310
@@ -270,7 +270,7 @@ void SV3_2400(ProfRun& run) {
 
 void TOO_2400(ProfRun& run, int tooth_field, int surfaces_field) {
     const char c = component(run);
-    std::string tooth = skip_zeros(run.field(rt::FD0, tooth_field));
+    std::string tooth = skip_zeros(run.view(rt::FD0, tooth_field));
     std::string surfaces = run.field(rt::FD0, surfaces_field);
     std::string surface_list;
     for (std::size_t i = 0; i < surfaces.size() && i < 5; ++i) {
@@ -291,7 +291,7 @@ void TOO_2400(ProfRun& run, int tooth_field, int surfaces_field) {
 bool NM1_2420B_AS(ProfRun& run, const ProviderEntry& entry) {
     if (entry.last_name.empty()) return false;
     if (!run.Is5010() && entry.first_name.empty()) return false;
-    if (run.field(rt::FB0, 64) != "Y" && repeats_slot(run, entry, assistant_surgeon_slot(run))) return false;
+    if (run.view(rt::FB0, 64) != "Y" && repeats_slot(run, entry, assistant_surgeon_slot(run))) return false;
     add_assistant_surgeon_name(run, entry, entry.entity_type);
     run.seg.emit_segment(1, 0);
     return true;

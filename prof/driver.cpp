@@ -17,9 +17,7 @@ namespace rt = emc::rt;
 
 constexpr std::size_t kSegmentCapacity = 1024;
 
-bool starts_with(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
+bool starts_with(std::string_view text, const char* prefix) { return text.starts_with(prefix); }
 
 // LoopLabel comparisons: the whole six characters, or the first five.
 bool label_below(const ProfRun& run, const char* label) { return run.LoopLabel < label; }
@@ -220,7 +218,7 @@ void write_claim_loops(ProfRun& run) {
     const ProviderEntry* entry = nullptr;
     auto entry_for = [&](const char* key, int flag_field) {
         entry = nullptr;
-        if (flag_field && run.field(rt::CA0, flag_field) == "Y") return false;
+        if (flag_field && run.view(rt::CA0, flag_field) == "Y") return false;
         int index = lookup_provider(run.ClaimProviderTable, key, 0);
         if (index < 0) return false;
         entry = &run.ClaimProviderTable[static_cast<std::size_t>(index)];
@@ -322,14 +320,14 @@ void record_close_requests(ProfRun& run) {
     char at_file_end_group = first(run.field(rt::AA0, 42));
     char at_batch_end_group = first(run.field(rt::AA0, 43));
     if ((at_file_end_interchange == 'Y' || at_file_end_group == 'Y') &&
-        starts_with(run.field(rt::ZA0, 1), "Z")) {
+        starts_with(run.view(rt::ZA0, 1), "Z")) {
         if (at_file_end_interchange == 'Y') run.close.interchange = true;
         else run.close.group = true;
     }
-    if (at_batch_end_group == 'Y' && starts_with(run.field(rt::YA0, 1), "Y")) {
+    if (at_batch_end_group == 'Y' && starts_with(run.view(rt::YA0, 1), "Y")) {
         run.close.group = true;
     }
-    if (run.field(rt::CA0, 40) == "Y") run.close.transaction_set = true;
+    if (run.view(rt::CA0, 40) == "Y") run.close.transaction_set = true;
 }
 
 }  // namespace

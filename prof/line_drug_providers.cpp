@@ -170,7 +170,7 @@ bool location_differs(ProfRun& run, const LocationFields& f, const AmbulanceLoca
     std::string line1;
     int line_record = run.emc.get_EMC_field(rt::GA0, emc::kCurrent, f.line1, line1);
     if (line_record == 0 || line1.empty()) return false;
-    if (run.field(rt::FB0, f.force_flag) == "Y") return true;
+    if (run.view(rt::FB0, f.force_flag) == "Y") return true;
     if (claim.record >= line_record) return false;
     auto at = [&](int field) { return run.emc.field_at(line_record, field); };
     std::string name = f.name ? emc::cut_to(at(f.name), 60) : std::string();
@@ -232,7 +232,7 @@ bool NM1_2420A(ProfRun& run, bool emit) {
     bool written = emc::cut_to(name, 60) != claim_rendering.name ||
                    emc::cut_to(first, 35) != claim_rendering.first_name ||
                    emc::identifier_is_new(claim_rendering, qualifier, identifier) ||
-                   run.field(rt::FA0, 81) == "Y";
+                   run.view(rt::FA0, 81) == "Y";
     if (!written && is5010) {
         int index = lookup_provider(run.LineProviderTable, "RNDL", 0);
         written = index >= 0 && !run.LineProviderTable[static_cast<std::size_t>(index)]
@@ -300,7 +300,7 @@ void REF_2420A(ProfRun& run) {
         // The tax identifier, when it is not already NM109.
         std::string tax = run.field(rt::FA0, 69);
         if (!tax.empty() && tax != slot.primary_identifier) {
-            write(starts_with(run.field(rt::FA0, 70), "S") ? "SY" : "EI", tax, "");
+            write(starts_with(run.view(rt::FA0, 70), "S") ? "SY" : "EI", tax, "");
         }
     }
     std::string upin_qualifier = defaulted(run.field(rt::FB1, 26), "1G");
@@ -355,10 +355,10 @@ bool NM1_2420C(ProfRun& run, const ProviderEntry& entry) {
     const bool is5010 = run.Is5010();
     const bool dental = run.IsDental();
     if (!is5010 && dental) return false;
-    if (entry.last_name.empty() && (is5010 || run.field(rt::FA0, 7) != "12")) return false;
+    if (entry.last_name.empty() && (is5010 || run.view(rt::FA0, 7) != "12")) return false;
     if (entry.address1.empty()) return false;
     if (is5010) {
-        if (run.field(rt::FA0, 89) != "Y") {
+        if (run.view(rt::FA0, 89) != "Y") {
             auto same_provider = [&](const emc::ProviderSlot& slot) {
                 return entry.last_name == slot.name && entry.primary_qualifier == slot.primary_qualifier &&
                        entry.primary_identifier == slot.primary_identifier;
@@ -373,7 +373,7 @@ bool NM1_2420C(ProfRun& run, const ProviderEntry& entry) {
                 return false;
             }
         }
-        if (run.diagnoses.ambulance_record != 0 && run.field(rt::FA0, 90) != "Y") return false;
+        if (run.diagnoses.ambulance_record != 0 && run.view(rt::FA0, 90) != "Y") return false;
     }
 
     std::string entity = "77";
@@ -416,7 +416,7 @@ bool NM1_2420D(ProfRun& run, const ProviderEntry& entry) {
     const bool is5010 = run.Is5010();
     if (!is5010 && run.IsDental()) return false;
     if (entry.last_name.empty() || (!is5010 && entry.first_name.empty())) return false;
-    if (run.field(rt::FB0, 60) != "Y" &&
+    if (run.view(rt::FB0, 60) != "Y" &&
         !differs_from_slot(run, entry, run.claim.claim_slots[kSupervisingSlot])) {
         return false;
     }
@@ -434,7 +434,7 @@ bool NM1_2420E(ProfRun& run, const ProviderEntry& entry) {
     run.line_providers.ordering_contact_name = entry.first_name + " " + entry.last_name;
     if (run.IsDental()) return false;
     if (entry.last_name.empty() || (!run.Is5010() && entry.first_name.empty())) return false;
-    if (run.field(rt::FB0, 61) != "Y" && !differs_from_rendering(run, entry)) return false;
+    if (run.view(rt::FB0, 61) != "Y" && !differs_from_rendering(run, entry)) return false;
     return write_person_nm1(run, entry, "1");
 }
 
@@ -472,7 +472,7 @@ bool NM1_2420F(ProfRun& run, const ProviderEntry& entry) {
     if (run.IsDental()) return false;
     if (entry.last_name.empty() || (!is5010 && entry.first_name.empty())) return false;
     const bool second = entry.role_key == "RF2L";
-    if (run.field(rt::FB0, second ? 63 : 62) != "Y") {
+    if (run.view(rt::FB0, second ? 63 : 62) != "Y") {
         if (!is5010 && !differs_from_rendering(run, entry)) return false;
         const auto& slot = run.claim.claim_slots[second ? kSecondReferringSlot : kReferringSlot];
         if (!differs_from_slot(run, entry, slot)) return false;

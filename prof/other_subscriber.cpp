@@ -46,7 +46,7 @@ void SBR_2320(ProfRun& run) {
     seg.add("");
     seg.add("");
     seg.add("");
-    seg.add(run.field(rt::DA0, 35));
+    seg.add(run.view(rt::DA0, 35));
     seg.emit_segment(1, 0);
 }
 
@@ -63,7 +63,7 @@ void DMG_2320(ProfRun& run) {
     auto& seg = run.seg;
     seg.add("DMG");
     seg.add("D8");
-    seg.add(run.field(rt::DA0, 24));
+    seg.add(run.view(rt::DA0, 24));
     seg.addf("%.1s", run.field(rt::DA0, 23).c_str());
     seg.emit_segment(1, 7);
 }
@@ -93,7 +93,7 @@ void MOA_2320(ProfRun& run) {
     seg.add("MOA");
     seg.add(payer_amount(run, "M01"));
     seg.add(payer_amount(run, "M02"));
-    for (int field = 4; field <= 8; ++field) seg.add(run.field(rt::DC0, field));
+    for (int field = 4; field <= 8; ++field) seg.add(run.view(rt::DC0, field));
     seg.add(v.IsDental ? std::string() : payer_amount(run, "M08"));
     seg.add(payer_amount(run, "M09"));
     seg.emit_segment(1, 4);

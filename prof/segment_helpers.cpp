@@ -36,7 +36,7 @@ bool add_subscriber_name(ProfRun& run) {
     namespace rt = emc::rt;
     bool person = !run.field(rt::DA0, 37).empty() || !run.field(rt::DA0, 38).empty() ||
                   !run.field(rt::DA0, 39).empty();
-    if (run.version.Is5010 && run.field(rt::DA0, 17) != "20") person = true;
+    if (run.version.Is5010 && run.view(rt::DA0, 17) != "20") person = true;
 
     auto& seg = run.seg;
     seg.add("NM1");

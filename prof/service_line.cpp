@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -58,8 +59,8 @@ std::string bytes_of(std::string_view record, ByteRange range) {
 // of that type did not: always when forced; never when the claim's record is
 // this record or a later one; otherwise when the raw texts differ in one of
 // the ranges.
-bool line_record_differs(ProfRun& run, int line_rec, int claim_rec, const std::string& force_flag,
-                         const std::vector<ByteRange>& ranges) {
+bool line_record_differs(ProfRun& run, int line_rec, int claim_rec, std::string_view force_flag,
+                         std::span<const ByteRange> ranges) {
     if (force_flag == "Y") return true;
     if (claim_rec >= line_rec) return false;
     std::string_view line_text = run.emc.EMC_record_text(line_rec);
@@ -108,30 +109,32 @@ void yes_no(const std::string& answer, const char* code, std::vector<std::string
 
 void LX_2400(ProfRun& run, int line_number) { x12out::write_LX(run, line_number); }
 
-std::string procedure_composite(ProfRun& run, const std::string& qualifier, const std::string& procedure) {
+std::string procedure_composite(ProfRun& run, std::string_view qualifier, std::string_view procedure) {
     const char c = component(run);
-    std::string composite = qualifier + c + procedure;
+    std::string composite;
+    composite.reserve(64);
+    composite.append(qualifier).append(1, c).append(procedure);
     int modifiers = 0;
     for (int f : {10, 11, 12, 36}) {
-        std::string modifier = run.field(rt::FA0, f);
+        std::string_view modifier = run.view(rt::FA0, f);
         if (modifier.empty()) break;
-        composite += c + modifier;
+        composite.append(1, c).append(modifier);
         ++modifiers;
     }
-    std::string description = run.field(rt::FB0, 68);
+    std::string_view description = run.view(rt::FB0, 68);
     if (run.Is5010() && !description.empty()) {
         composite.append(static_cast<std::size_t>(4 - modifiers), c);
-        composite += c + x12out::strprintf("%.80s", description.c_str());
+        composite.append(1, c).append(description.substr(0, 80));
     }
     return composite;
 }
 
 std::string diagnosis_pointers(ProfRun& run) {
     const char c = component(run);
-    std::string pointers = run.field(rt::FA0, 88);
+    std::string_view pointers = run.view(rt::FA0, 88);
     std::string pointer_list;
     for (std::size_t k = 0; k < 4 && pointers.size() > 2 * k; ++k) {
-        std::string pair = emc::trim_both(std::string_view(pointers).substr(2 * k, 2));
+        std::string_view pair = emc::trim_both_view(pointers.substr(2 * k, 2));
         if (pair.empty()) break;
         if (k > 0) pointer_list += c;
         pointer_list += pair;
@@ -143,55 +146,55 @@ void SV1_2400(ProfRun& run) {
     const bool is5010 = run.Is5010();
     auto& seg = run.seg;
 
-    std::string procedure = run.field(rt::FA0, 78);
-    if (procedure.empty()) procedure = run.field(rt::FA0, 9);
-    run.line.procedure_code = procedure;
+    std::string_view procedure = run.view(rt::FA0, 78);
+    if (procedure.empty()) procedure = run.view(rt::FA0, 9);
+    run.line.procedure_code.assign(procedure);
 
     std::string composite;
     if (!procedure.empty()) {
-        std::string qualifier = run.field(rt::FA0, 79);
+        std::string_view qualifier = run.view(rt::FA0, 79);
         if (qualifier.empty()) qualifier = "HC";
         if (is5010 && qualifier == "ZZ") qualifier = "ER";
         composite = procedure_composite(run, qualifier, procedure);
     }
 
     seg.add("SV1");
-    seg.add(composite);                                   // SV101
-    seg.add(implied_decimal(run.field(rt::FA0, 87), 2));  // SV102
-    std::string minutes = run.field(rt::FA0, 19);
+    seg.add(composite);                                  // SV101
+    seg.add(implied_decimal(run.view(rt::FA0, 87), 2));  // SV102
+    std::string_view minutes = run.view(rt::FA0, 19);
     if (!minutes.empty() && minutes != "0000") {
-        seg.add("MJ");                            // SV103
-        seg.add(implied_decimal(minutes, 0));     // SV104
+        seg.add("MJ");                         // SV103
+        seg.add(implied_decimal(minutes, 0));  // SV104
     } else {
-        std::string unit = run.field(rt::FA0, 80);
+        std::string_view unit = run.view(rt::FA0, 80);
         if (unit.empty()) unit = "UN";
         if (is5010 && unit == "F2") unit = "UN";
         seg.add(unit);
-        seg.add(implied_decimal(run.field(rt::FA0, 84), 2));
+        seg.add(implied_decimal(run.view(rt::FA0, 84), 2));
     }
-    std::string place = run.field(rt::FA0, 7);
-    seg.add(place != run.claim.claim_place_of_service ? place : std::string());  // SV105
-    seg.add(run.field(rt::FA0, 8));                                           // SV106
+    std::string_view place = run.view(rt::FA0, 7);
+    seg.add(place != run.claim.claim_place_of_service ? place : std::string_view());  // SV105
+    seg.add(run.view(rt::FA0, 8));                                                  // SV106
 
-    seg.add(diagnosis_pointers(run));                                          // SV107
-    seg.add("");                                                               // SV108
-    seg.add(starts_with(run.field(rt::FA0, 20), "Y") ? "Y" : "");               // SV109
-    seg.add("");                                                               // SV110
-    seg.add(starts_with(run.field(rt::FB0, 22), "Y") ? "Y" : "");               // SV111
-    seg.add(starts_with(run.field(rt::FB0, 23), "Y") ? "Y" : "");               // SV112
-    seg.add("");                                                               // SV113
-    seg.add("");                                                               // SV114
-    seg.add(starts_with(run.field(rt::FB0, 21), "0") ? "0" : "");               // SV115
+    seg.add(diagnosis_pointers(run));                                    // SV107
+    seg.add("");                                                         // SV108
+    seg.add(starts_with(run.view(rt::FA0, 20), "Y") ? "Y" : "");         // SV109
+    seg.add("");                                                         // SV110
+    seg.add(starts_with(run.view(rt::FB0, 22), "Y") ? "Y" : "");         // SV111
+    seg.add(starts_with(run.view(rt::FB0, 23), "Y") ? "Y" : "");         // SV112
+    seg.add("");                                                         // SV113
+    seg.add("");                                                         // SV114
+    seg.add(starts_with(run.view(rt::FB0, 21), "0") ? "0" : "");         // SV115
     seg.emit_segment(1, 0);
 }
 
 void SV5_2400(ProfRun& run) {
     const bool is5010 = run.Is5010();
-    std::string days = implied_decimal(run.field(rt::FB0, 44), 0);
+    std::string days = implied_decimal(run.view(rt::FB0, 44), 0);
     if (days.empty() || days == "0") return;
     auto& seg = run.seg;
     auto amount = [&](int f) {
-        std::string value = implied_decimal(run.field(rt::FB0, f), 2);
+        std::string value = implied_decimal(run.view(rt::FB0, f), 2);
         return !is5010 && value == "0" ? std::string() : value;
     };
     seg.add("SV5");
@@ -234,24 +237,23 @@ namespace {
 // The line's GA0 when CR1 and the ambulance CRC may repeat it at line level:
 // the claim has an ambulance record, the line's transport reason is filled and
 // the line's record says something new (or is forced by force_field).
-bool line_ambulance_differs(ProfRun& run, int force_field, const std::vector<ByteRange>& ranges) {
+bool line_ambulance_differs(ProfRun& run, int force_field, std::span<const ByteRange> ranges) {
     const int claim_rec = run.diagnoses.ambulance_record;
     if (claim_rec == 0) return false;
     std::string reason;
     int line_rec = run.emc.get_EMC_field(rt::GA0, emc::kCurrent, 15, reason);
     if (line_rec == 0 || reason.empty()) return false;
-    return line_record_differs(run, line_rec, claim_rec, run.field(rt::FB0, force_field), ranges);
+    return line_record_differs(run, line_rec, claim_rec, run.view(rt::FB0, force_field), ranges);
 }
 
 }  // namespace
 
 void CR1_2400(ProfRun& run) {
     const bool is5010 = run.Is5010();
-    std::vector<ByteRange> ranges{{39, 3}};
-    if (!is5010) ranges.push_back({43, 1});
-    ranges.push_back({51, 1});
-    ranges.push_back({53, 244});
-    if (!line_ambulance_differs(run, 49, ranges)) return;
+    static constexpr ByteRange k4010[] = {{39, 3}, {43, 1}, {51, 1}, {53, 244}};
+    static constexpr ByteRange k5010[] = {{39, 3}, {51, 1}, {53, 244}};
+    if (!line_ambulance_differs(run, 49, is5010 ? std::span<const ByteRange>(k5010) : std::span<const ByteRange>(k4010)))
+        return;
 
     auto& seg = run.seg;
     std::string weight = run.field(rt::GA0, 5);
@@ -267,10 +269,10 @@ void CR1_2400(ProfRun& run) {
     }
     if (distance.empty()) distance = "0";
     seg.add(emc::skip_zeros_keep_one(distance));                          // CR106
-    seg.add(run.field(rt::GA0, 18));                                      // CR107
-    seg.add(run.field(rt::GA0, 19));                                      // CR108
-    seg.add(emc::trim_leading(run.field(rt::GA0, 20)));                   // CR109
-    seg.add(emc::trim_leading(run.field(rt::GA0, 21)));                   // CR110
+    seg.add(run.view(rt::GA0, 18));                                      // CR107
+    seg.add(run.view(rt::GA0, 19));                                      // CR108
+    seg.add(emc::trim_leading(run.view(rt::GA0, 20)));                   // CR109
+    seg.add(emc::trim_leading(run.view(rt::GA0, 21)));                   // CR110
     seg.emit_segment(1, 0);
 }
 
@@ -283,7 +285,8 @@ void CR2_2400(ProfRun& run) {
     std::string description = run.field(rt::GC0, 14);
     std::string xray = run.field(rt::GC0, 15);
     if (line_rec == 0 || (condition.empty() && description.empty() && xray.empty())) return;
-    if (!line_record_differs(run, line_rec, claim_rec, run.field(rt::FB0, 50), {{74, 1}, {84, 161}})) return;
+    static constexpr ByteRange kRanges[] = {{74, 1}, {84, 161}};
+    if (!line_record_differs(run, line_rec, claim_rec, run.view(rt::FB0, 50), kRanges)) return;
 
     auto& seg = run.seg;
     seg.add("CR2");
@@ -333,8 +336,8 @@ void CR5_2400(ProfRun& run) {
     seg.addf("%.1s", certification_type(type).c_str());     // CR501
     seg.add(emc::skip_zeros_keep_one(duration));            // CR502
     for (int i = 3; i <= 9; ++i) seg.add("");               // CR503-CR509
-    seg.add(implied_decimal(run.field(rt::GX0, 22), 1));    // CR510
-    seg.add(implied_decimal(run.field(rt::GX0, 23), 1));    // CR511
+    seg.add(implied_decimal(run.view(rt::GX0, 22), 1));    // CR510
+    seg.add(implied_decimal(run.view(rt::GX0, 23), 1));    // CR511
     seg.add(condition);                                     // CR512
     seg.add(answer(0, "1"));                                // CR513
     seg.add(answer(1, "2"));                                // CR514
@@ -344,13 +347,13 @@ void CR5_2400(ProfRun& run) {
 
 void CRC_2400_AMB(ProfRun& run) {
     const bool is5010 = run.Is5010();
-    std::vector<ByteRange> ranges =
-        is5010 ? std::vector<ByteRange>{{42, 1}, {46, 5}, {52, 1}, {320, 1}}
-               : std::vector<ByteRange>{{42, 1}, {44, 7}, {52, 1}, {299, 1}};
-    if (!line_ambulance_differs(run, 51, ranges)) return;
+    static constexpr ByteRange k4010[] = {{42, 1}, {44, 7}, {52, 1}, {299, 1}};
+    static constexpr ByteRange k5010[] = {{42, 1}, {46, 5}, {52, 1}, {320, 1}};
+    if (!line_ambulance_differs(run, 51, is5010 ? std::span<const ByteRange>(k5010) : std::span<const ByteRange>(k4010)))
+        return;
 
     std::vector<std::string> yes, no;
-    (starts_with(run.field(rt::GA0, 6), "Y") ? yes : no).emplace_back("01");
+    (starts_with(run.view(rt::GA0, 6), "Y") ? yes : no).emplace_back("01");
     if (!is5010) {
         yes_no(run.field(rt::GA0, 8), "02", yes, no);
         yes_no(run.field(rt::GA0, 9), "03", yes, no);
@@ -416,7 +419,7 @@ void CRC_2400_DMERC(ProfRun& run) {
 
 // ---- Dates ------------------------------------------------------------------
 
-bool DTP_2400(ProfRun& run, std::string_view qualifier, std::string_view format, std::string date) {
+bool DTP_2400(ProfRun& run, std::string_view qualifier, std::string_view format, std::string_view date) {
     if (run.IsDental() && !in_list(qualifier, {"435", "096", "439", "452", "472", "573", "441", "446",
                                                "139", "196", "198"})) {
         return false;
@@ -427,8 +430,8 @@ bool DTP_2400(ProfRun& run, std::string_view qualifier, std::string_view format,
     else if (format == "RD6") mask = "000000-000000";
     else if (format == "DT") mask = "000000000001";
     else if (format == "TM") mask = "9900";
-    if (!mask.empty() && starts_with(date, mask)) date.clear();
-    if (format == "TM" && (date == "  00" || date == "00")) date.clear();
+    if (!mask.empty() && starts_with(date, mask)) date = {};
+    if (format == "TM" && (date == "  00" || date == "00")) date = {};
     // Without a date the segment is too short to be written.
     if (date.empty() && !mask.empty()) return false;
     auto& seg = run.seg;
@@ -443,60 +446,62 @@ void write_line_dates(ProfRun& run) {
     const bool is5010 = run.Is5010();
     const bool dental = run.IsDental();
     const ClaimLevelValueSet& claim = run.ClaimLevelValues;
-    auto zero_or_blank = [](const std::string& date) { return date.empty() || date == "00000000"; };
-    auto forced = [&](int flag_field) { return run.field(rt::FB0, flag_field) == "Y"; };
+    auto zero_or_blank = [](std::string_view date) { return date.empty() || date == "00000000"; };
+    auto forced = [&](int flag_field) { return run.view(rt::FB0, flag_field) == "Y"; };
     auto first_filled = [&](emc::RecordType a, int fa, emc::RecordType b, int fb) {
-        std::string value = run.field(a, fa);
-        return value.empty() ? run.field(b, fb) : value;
+        std::string_view value = run.view(a, fa);
+        return value.empty() ? run.view(b, fb) : value;
     };
 
     // 1. Service date or range, unless it repeats the claim's (dental) date.
-    std::string from = run.field(rt::FA0, 5);
+    std::string_view from = run.view(rt::FA0, 5);
     if (!from.empty()) {
-        std::string to = run.field(rt::FA0, 6);
+        std::string_view to = run.view(rt::FA0, 6);
         bool range = !to.empty() && to != from && to != "00000000";
-        std::string date = range ? from + "-" + to : from;
+        std::string range_text;
+        std::string_view date = from;
+        if (range) date = range_text.assign(from).append(1, '-').append(to);
         bool allowed = date != claim.date_472;
         if (allowed && dental && is5010) {
-            allowed = run.field(rt::EA0, 62) != "PB" && zero_or_blank(run.field(rt::FD0, 70)) &&
-                      zero_or_blank(run.field(rt::FD0, 71));
+            allowed = run.view(rt::EA0, 62) != "PB" && zero_or_blank(run.view(rt::FD0, 70)) &&
+                      zero_or_blank(run.view(rt::FD0, 71));
         }
         if (allowed) DTP_2400(run, "472", range ? "RD8" : "D8", date);
     }
-    if (is5010) DTP_2400(run, "471", "D8", run.field(rt::FB0, 43));
+    if (is5010) DTP_2400(run, "471", "D8", run.view(rt::FB0, 43));
     DTP_2400(run, "607", "D8", first_filled(rt::GU0, 20, rt::GX0, 11));
     DTP_2400(run, "463", "D8", first_filled(rt::GU0, 19, rt::GX0, 10));
     DTP_2400(run, "461", "D8", first_filled(rt::GU0, 22, rt::GX0, 12));
-    std::string last_seen = run.field(rt::FB0, 48);
+    std::string_view last_seen = run.view(rt::FB0, 48);
     if (!last_seen.empty() && (last_seen != claim.date_304 || forced(52))) {
         DTP_2400(run, "304", "D8", last_seen);
     }
-    DTP_2400(run, "738", "D8", run.field(rt::FA0, 41));
-    DTP_2400(run, "739", "D8", run.field(rt::FA0, 46));
-    if (is5010) DTP_2400(run, "011", "D8", run.field(rt::FB0, 71));
+    DTP_2400(run, "738", "D8", run.view(rt::FA0, 41));
+    DTP_2400(run, "739", "D8", run.view(rt::FA0, 46));
+    if (is5010) DTP_2400(run, "011", "D8", run.view(rt::FB0, 71));
     if (!is5010) {
-        DTP_2400(run, "119", "D8", run.field(rt::GX0, 19));
-        auto above_zero = [&](int f) { return run.field(rt::GX0, f).substr(0, 3).compare("000") > 0; };
-        if (above_zero(22)) DTP_2400(run, "480", "D8", run.field(rt::GX0, 24));
-        if (above_zero(23)) DTP_2400(run, "481", "D8", run.field(rt::GX0, 24));
+        DTP_2400(run, "119", "D8", run.view(rt::GX0, 19));
+        auto above_zero = [&](int f) { return run.view(rt::GX0, f).substr(0, 3).compare("000") > 0; };
+        if (above_zero(22)) DTP_2400(run, "480", "D8", run.view(rt::GX0, 24));
+        if (above_zero(23)) DTP_2400(run, "481", "D8", run.view(rt::GX0, 24));
     }
-    std::string xray = run.field(rt::GC0, 6);
+    std::string_view xray = run.view(rt::GC0, 6);
     if (xray != claim.date_455 || forced(53)) DTP_2400(run, "455", "D8", xray);
     if (!is5010) {
-        std::string acute = run.field(rt::GC0, 12);
+        std::string_view acute = run.view(rt::GC0, 12);
         if (acute != claim.date_453 || forced(54)) DTP_2400(run, "453", "D8", acute);
     }
-    std::string initial = first_filled(rt::GC0, 5, rt::FB0, 70);
+    std::string_view initial = first_filled(rt::GC0, 5, rt::FB0, 70);
     if (initial != claim.date_454 || forced(55)) DTP_2400(run, "454", "D8", initial);
     if (dental) {
-        if (is5010) DTP_2400(run, "139", "D8", run.field(rt::FD0, 69));
-        DTP_2400(run, "441", "D8", run.field(rt::FD0, 14));
-        std::string appliance = run.field(rt::FD0, 19);
+        if (is5010) DTP_2400(run, "139", "D8", run.view(rt::FD0, 69));
+        DTP_2400(run, "441", "D8", run.view(rt::FD0, 14));
+        std::string_view appliance = run.view(rt::FD0, 19);
         if (appliance != claim.date_452 || forced(56)) DTP_2400(run, "452", "D8", appliance);
-        DTP_2400(run, "446", "D8", run.field(rt::FD0, 22));
+        DTP_2400(run, "446", "D8", run.view(rt::FD0, 22));
         if (is5010) {
-            DTP_2400(run, "196", "D8", run.field(rt::FD0, 70));
-            DTP_2400(run, "198", "D8", run.field(rt::FD0, 71));
+            DTP_2400(run, "196", "D8", run.view(rt::FD0, 70));
+            DTP_2400(run, "198", "D8", run.view(rt::FD0, 71));
         }
     }
 }
@@ -505,7 +510,7 @@ void write_line_dates(ProfRun& run) {
 
 void QTY_2400_PT(ProfRun& run) {
     if (!run.Is5010() || run.IsDental() || run.diagnoses.ambulance_record == 0) return;
-    std::string patients = implied_decimal(run.field(rt::GA0, 40), 0);
+    std::string patients = implied_decimal(run.view(rt::GA0, 40), 0);
     if (patients.empty() || patients == "0" || patients == "1") return;
     auto& seg = run.seg;
     seg.add("QTY");
@@ -545,7 +550,7 @@ void MEA_2400(ProfRun& run) {
     };
     for (const Row& row : rows) {
         if (row.only_004010 && is5010) continue;
-        std::string value = implied_decimal(run.field(row.type, row.field), row.decimals);
+        std::string value = implied_decimal(run.view(row.type, row.field), row.decimals);
         if (value.empty() || value[0] == '0') continue;
         auto& seg = run.seg;
         seg.add("MEA");
@@ -563,11 +568,11 @@ void CN1_2400(ProfRun& run) {
     auto& seg = run.seg;
     seg.add("CN1");
     seg.addf("%2.2s", type.c_str());
-    seg.add(implied_decimal(run.field(rt::FB1, 30), 2));
-    seg.add(implied_decimal(run.field(rt::FB1, 31), 2));
-    seg.add(run.field(rt::FB1, 32));
-    seg.add(implied_decimal(run.field(rt::FB1, 33), 2));
-    seg.add(run.field(rt::FB1, 34));
+    seg.add(implied_decimal(run.view(rt::FB1, 30), 2));
+    seg.add(implied_decimal(run.view(rt::FB1, 31), 2));
+    seg.add(run.view(rt::FB1, 32));
+    seg.add(implied_decimal(run.view(rt::FB1, 33), 2));
+    seg.add(run.view(rt::FB1, 34));
     seg.emit_segment(1, 5);
 }
 
@@ -602,21 +607,21 @@ void REF_2400(ProfRun& run) {
         each("G3", taken, is5010 ? 5 : 1, always);
     }
     int payer_numbers = 0;  // 9F and G1 together
-    const bool force_9F = run.field(rt::FB0, 57) == "Y";
+    const bool force_9F = run.view(rt::FB0, 57) == "Y";
     each("9F", payer_numbers, 2, [&](const emc::CodeListEntry& e) {
         return force_9F || emc::find_code(claim_list, "9F", e.value, 0) < 0;
     });
-    const bool force_G1 = run.field(rt::FB0, 58) == "Y";
+    const bool force_G1 = run.view(rt::FB0, 58) == "Y";
     each("G1", payer_numbers, 2, [&](const emc::CodeListEntry& e) {
         return force_G1 || emc::find_code(claim_list, "G1", e.value, 0) < 0;
     });
     if (int i = first("6R"); i >= 0) REF_2300(run, "6R", entry(i).value);
 
     std::string mammography = run.field(rt::FA0, 31);
-    const bool force_EW = !is5010 || run.field(rt::FB0, 67) == "Y";
+    const bool force_EW = !is5010 || run.view(rt::FB0, 67) == "Y";
     if (!mammography.empty() && (mammography != claim.EW || force_EW)) REF_2300(run, "EW", mammography);
     std::string laboratory = run.field(rt::FA0, 34);
-    if (!laboratory.empty() && (laboratory != claim.X4 || run.field(rt::FB0, 59) == "Y")) {
+    if (!laboratory.empty() && (laboratory != claim.X4 || run.view(rt::FB0, 59) == "Y")) {
         REF_2300(run, "X4", laboratory);
     }
     if (int i = first("F4"); i >= 0) REF_2300(run, "F4", entry(i).value);
@@ -626,7 +631,7 @@ void REF_2400(ProfRun& run) {
         for (int i = first("1S"); i >= 0 && taken < 4; i = emc::find_code(list, "1S", "", i + 1), ++taken) {
             REF_2300(run, "1S", entry(i).value);
         }
-        REF_2300(run, "TP", emc::skip_zeros(run.field(rt::GX0, 14)));
+        REF_2300(run, "TP", emc::skip_zeros(run.view(rt::GX0, 14)));
         if (int i = first("OZ"); i >= 0) {
             REF_2300(run, "OZ", entry(i).value);
         } else if (int j = first("VP"); j >= 0) {
@@ -636,12 +641,12 @@ void REF_2400(ProfRun& run) {
 }
 
 void AMT_2400(ProfRun& run) {
-    AMT_2300(run, "T", implied_decimal(run.field(rt::FB0, 72), 2));
+    AMT_2300(run, "T", implied_decimal(run.view(rt::FB0, 72), 2));
     if (!run.Is5010()) {
         std::string approved = run.field(rt::FC0, 6);
         AMT_2300(run, "AAE", starts_with(approved, "Z") ? std::string("Z") : implied_decimal(approved, 2));
     }
-    AMT_2300(run, "F4", implied_decimal(run.field(rt::FB0, 73), 2));
+    AMT_2300(run, "F4", implied_decimal(run.view(rt::FB0, 73), 2));
 }
 
 // ---- Free text and purchased service ----------------------------------------
@@ -684,7 +689,7 @@ bool PS1_2400(ProfRun& run) {
     auto& seg = run.seg;
     seg.add("PS1");
     seg.add(provider);
-    seg.add(implied_decimal(run.field(rt::FB0, 69), 2));
+    seg.add(implied_decimal(run.view(rt::FB0, 69), 2));
     return seg.emit_segment(1, 0);
 }
 

@@ -48,7 +48,7 @@ void LX_2400(ProfRun& run, int line_number);
 // SV101 / SV301: qualifier and procedure code, the modifiers of the current
 // FA0 up to the first empty one and, in 005010, the description (FB0-68,
 // "%.80s") after the fourth modifier position.
-std::string procedure_composite(ProfRun& run, const std::string& qualifier, const std::string& procedure);
+std::string procedure_composite(ProfRun& run, std::string_view qualifier, std::string_view procedure);
 
 // SV107 / SV311: the diagnosis pointers of the current FA0 (FA0-88, up to
 // four two-character pairs, trimmed, up to the first empty one) as a
@@ -67,7 +67,7 @@ void CRC_2400_DMERC(ProfRun& run);
 // One line DTP. format: "D8", "RD8", "RD6", "DT" or "TM"; a date that is
 // empty, all zeros or too short for the format is not written, nor on dental
 // claims a qualifier outside the dental list. Returns whether it wrote.
-bool DTP_2400(ProfRun& run, std::string_view qualifier, std::string_view format, std::string date);
+bool DTP_2400(ProfRun& run, std::string_view qualifier, std::string_view format, std::string_view date);
 // All line DTP segments, in their fixed order.
 void write_line_dates(ProfRun& run);
 void QTY_2400_PT(ProfRun& run);  // 005010

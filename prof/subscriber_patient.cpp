@@ -137,7 +137,7 @@ void SBR_2000B(ProfRun& run) {
     }
     seg.add("");
     seg.add("");
-    seg.add(run.field(rt::DA0, 35));
+    seg.add(run.view(rt::DA0, 35));
     seg.emit_segment(1, 0);
 }
 
@@ -319,7 +319,7 @@ void PAT_2000C(ProfRun& run) {
     seg.add("");
     seg.add("");
     if (v.IsDental) {
-        if (!v.Is5010) seg.add(run.field(rt::CA0, 18));
+        if (!v.Is5010) seg.add(run.view(rt::CA0, 18));
     } else {
         seg.add("");
         add_patient_condition(run);
@@ -362,7 +362,7 @@ void DMG_2010CA(ProfRun& run) {
     auto& seg = run.seg;
     seg.add("DMG");
     seg.add("D8");
-    seg.add(run.field(rt::CA0, 8));
+    seg.add(run.view(rt::CA0, 8));
     seg.addf("%.1s", run.field(rt::CA0, 9).c_str());
     seg.emit_segment(1, 0);
 }

@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "emc/claim_table.h"
 #include "platform/clock.h"
@@ -42,6 +43,9 @@ struct ClaimRun {
     bool Is5010() const { return version.Is5010; }
     // A field of the current record of a type.
     std::string field(emc::RecordType type, int number) { return emc.field(type, number); }
+    // The same as a view into the stored record, for values used at once
+    // (valid until the next claim group is read).
+    std::string_view view(emc::RecordType type, int number) { return emc.field_view(type, number); }
 };
 
 }  // namespace x12out

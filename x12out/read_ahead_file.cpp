@@ -50,12 +50,17 @@ void ReadAheadFile::stop() {
 
 void ReadAheadFile::read_blocks(off_t offset) {
     bool seekable = true;
+    // Once every buffer is full the thread sleeps until several are free
+    // again and fills them in one go: one wake-up for a few blocks.
+    bool filling = true;
     for (;;) {
         std::unique_ptr<char[]> buffer;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || !free_.empty(); });
+            if (free_.empty()) filling = false;
+            changed_.wait(lock, [&] { return stopping_ || free_.size() >= (filling ? 1 : kRefillAt); });
             if (stopping_) return;
+            filling = true;
             buffer = std::move(free_.back());
             free_.pop_back();
         }
@@ -80,9 +85,7 @@ void ReadAheadFile::read_blocks(off_t offset) {
             std::lock_guard<std::mutex> lock(mutex_);
             if (got > 0) ready_.push_back(Block{std::move(buffer), got});
             else free_.push_back(std::move(buffer));
-                    if (last) {
-                ready_.push_back(Block{});  // the end
-            }
+            if (last) ready_.push_back(Block{});  // the end
         }
         changed_.notify_all();
         if (last) return;
@@ -99,9 +102,11 @@ ReadAheadFile::int_type ReadAheadFile::underflow() {
         free_.push_back(std::move(current_.data));
         current_.size = 0;
         setg(nullptr, nullptr, nullptr);
-        lock.unlock();
-        changed_.notify_all();
-        lock.lock();
+        if (free_.size() == kRefillAt) {
+            lock.unlock();
+            changed_.notify_all();
+            lock.lock();
+        }
     }
     changed_.wait(lock, [&] { return !ready_.empty(); });
     if (!ready_.front().data) return traits_type::eof();  // the end stays queued

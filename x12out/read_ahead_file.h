@@ -18,6 +18,8 @@ class ReadAheadFile : public std::streambuf {
 public:
     static constexpr std::size_t kBlockSize = 256 * 1024;
     static constexpr std::size_t kBlocksAhead = 4;
+    // Free buffers that wake the reader thread once it has filled them all.
+    static constexpr std::size_t kRefillAt = 3;
 
     // Opens the file for reading and starts reading it; is_open() tells
     // whether the file could be opened.

@@ -117,13 +117,26 @@ void SegmentWriter::addf(const char* format, ...) {
     add(value);
 }
 
+void SegmentWriter::write_out(std::string_view text) {
+    // Straight into the stream's buffer, as ostream::write would put it but
+    // without its sentry for every segment; a stream in error takes nothing
+    // more, and a short write marks it bad.
+    std::streambuf* buffer = out_.rdbuf();
+    if (!out_.good() || buffer == nullptr) {
+        out_.setstate(std::ios::failbit);
+        return;
+    }
+    const auto n = static_cast<std::streamsize>(text.size());
+    if (buffer->sputn(text.data(), n) != n) out_.setstate(std::ios::badbit);
+}
+
 bool SegmentWriter::emit_segment(unsigned increment, std::size_t min_length) {
     while (!SegmentBuffer.empty() && SegmentBuffer.back() == delimiters_.element) SegmentBuffer.pop_back();
     bool written = SegmentBuffer.size() > min_length;
     if (written) {
         // The segment and its terminator in one write.
         SegmentBuffer.push_back(delimiters_.terminator);
-        out_.write(SegmentBuffer.data(), static_cast<std::streamsize>(SegmentBuffer.size()));
+        write_out(SegmentBuffer);
         SegmentCount += increment;
     }
     SegmentBuffer.clear();
@@ -131,8 +144,8 @@ bool SegmentWriter::emit_segment(unsigned increment, std::size_t min_length) {
 }
 
 void SegmentWriter::emit_fixed_segment(unsigned increment) {
-    out_.write(SegmentBuffer.data(), static_cast<std::streamsize>(SegmentBuffer.size()));
-    out_.put(delimiters_.terminator);
+    SegmentBuffer.push_back(delimiters_.terminator);
+    write_out(SegmentBuffer);
     SegmentCount += increment;
     SegmentBuffer.clear();
 }

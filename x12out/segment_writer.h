@@ -62,6 +62,8 @@ public:
 private:
     // add for a value that does not fit: what fits of it and the separator.
     void add_cut(std::string_view value);
+    // Writes finished segment text to the output.
+    void write_out(std::string_view text);
     std::ostream& out_;
     Delimiters delimiters_;
     std::size_t capacity_;
