@@ -4,9 +4,11 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 #include "emc/conversions.h"
 #include "emc/fatal_error.h"
+#include "emc/line_feed.h"
 
 namespace emc {
 
@@ -85,11 +87,10 @@ void ClaimTable::set_blanked_characters(std::string chars) {
     for (char c : blanked_) blank_map_[static_cast<unsigned char>(c)] = ' ';
 }
 
-void ClaimTable::blank_delimiters(std::string& line) const {
-    if (blanked_.empty()) return;
+bool ClaimTable::blank_delimiters(std::string& line) const {
     if (blanked_.size() > 8) {
         for (char& c : line) c = blank_map_[static_cast<unsigned char>(c)];
-        return;
+        return std::memchr(line.data(), '\0', line.size()) != nullptr;
     }
     // The few delimiters are rare in a line: search for each, and only
     // touch the lines that hold one.
@@ -100,6 +101,7 @@ void ClaimTable::blank_delimiters(std::string& line) const {
             *p++ = ' ';
         }
     }
+    return std::memchr(line.data(), '\0', line.size()) != nullptr;
 }
 
 void ClaimTable::attach_input(std::streambuf& in) {
@@ -159,8 +161,13 @@ void ClaimTable::position_input() {
     b.source_at_end = b.begin == b.end;
 }
 
+FatalError ClaimTable::line_too_long(std::string_view id) {
+    return FatalError(exit_code::kLineTooLong,
+                      "\n\n Input Record Length Overrun on ID " + c_text(id) + "\n Program Terminated");
+}
+
 bool ClaimTable::read_line(std::string& line, std::size_t& start) {
-    const std::size_t limit = professional() ? kProfessionalLineLimit : kInstitutionalLineLimit;
+    const std::size_t limit = line_limit();
     // With one CR still to come off, content of limit + 2 characters is
     // already too long: no need to look further for the line end.
     const std::size_t window = limit + 2;
@@ -185,11 +192,7 @@ bool ClaimTable::read_line(std::string& line, std::size_t& start) {
         }
         const bool overrun = n >= window;
         if (!overrun && n > 0 && p[n - 1] == '\r') --n;
-        if (overrun || n > limit)
-            throw FatalError(exit_code::kLineTooLong,
-                             "\n\n Input Record Length Overrun on ID " +
-                                 c_text(std::string_view(p, std::min<std::size_t>(n, 3))) +
-                                 "\n Program Terminated");
+        if (overrun || n > limit) throw line_too_long(std::string_view(p, std::min<std::size_t>(n, 3)));
         line.assign(p, n);
         start = b.begin;
         b.begin += consumed;
@@ -197,9 +200,9 @@ bool ClaimTable::read_line(std::string& line, std::size_t& start) {
     }
 }
 
-RecordType ClaimTable::identify(const std::string& line) const {
+RecordType ClaimTable::identify(std::string_view line) const {
     if (professional()) {
-        std::string_view id = std::string_view(line).substr(0, 3);
+        std::string_view id = line.substr(0, 3);
         if (id.find_first_not_of(' ') == std::string_view::npos)
             throw FatalError(exit_code::kBlankRecordId, kBlankId);
         RecordType type = EMC_type_index(id);
@@ -211,7 +214,7 @@ RecordType ClaimTable::identify(const std::string& line) const {
     if (line.empty()) throw FatalError(exit_code::kBlankRecordId, kBlankId);
     // A single character cannot name a two-digit type.
     if (line.size() < 2) return -1;
-    int number = leading_int(std::string_view(line).substr(0, 2));
+    int number = leading_int(line.substr(0, 2));
     if (number < 0 || number > 99) return -1;
     return inst_type_slot(number);
 }
@@ -250,7 +253,7 @@ void ClaimTable::clear_records_from(int record) {
     }
 }
 
-bool ClaimTable::professional_provider_differs(const std::string& line, int which) const {
+bool ClaimTable::professional_provider_differs(std::string_view line, int which) const {
     static constexpr std::size_t kBatchRanges[][2] = {{3, 15},   {46, 22},  {74, 156},
                                                       {380, 11}, {444, 95}, {554, 44}};
     static constexpr std::size_t kAddressRanges[][2] = {{34, 202}, {320, 189}};
@@ -265,7 +268,7 @@ bool ClaimTable::professional_provider_differs(const std::string& line, int whic
     return false;
 }
 
-bool ClaimTable::institutional_provider_differs(const std::string& line) const {
+bool ClaimTable::institutional_provider_differs(std::string_view line) const {
     const std::string& saved = saved_provider_[0];
     const std::size_t la = c_length(line), lb = c_length(saved);
     if (range_differs(line, saved, 7, 164)) return true;
@@ -279,7 +282,7 @@ bool ClaimTable::institutional_provider_differs(const std::string& line) const {
     return false;
 }
 
-void ClaimTable::batch_header(const std::string& line) {
+void ClaimTable::batch_header(std::string_view line) {
     if (batch_start_ == 0) {
         batch_start_ = next_free_;
         claim_start_ = 0;
@@ -336,7 +339,7 @@ int ClaimTable::parent_for(RecordType type, const int parent_positions[2]) const
     return 0;
 }
 
-void ClaimTable::store(RecordType type, std::string& line, int parent_positions[2]) {
+void ClaimTable::store(RecordType type, std::string_view line, bool has_nul, int parent_positions[2]) {
     const int limit = professional() ? kProfessionalRecordLimit : kInstitutionalRecordLimit;
     if (next_free_ > limit) throw FatalError(exit_code::kClaimTableOverflow, kOverflow);
     const int n = next_free_;
@@ -348,10 +351,9 @@ void ClaimTable::store(RecordType type, std::string& line, int parent_positions[
     used_ = n + 1;
     ++generation_;
     Record& r = records_[n];
-    // The line's text moves into the record; the line takes over the free
-    // record's buffer for the next read.
-    r.text.swap(line);
-    r.has_nul = std::memchr(r.text.data(), '\0', r.text.size()) != nullptr;
+    // A free record keeps its buffer from earlier claim groups.
+    r.text.assign(line);
+    r.has_nul = has_nul;
     r.type = type;
     r.prev = r.next = r.parent = 0;
     TypeState& t = types_[type];
@@ -383,23 +385,45 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
     bool header_read = false;
     // Institutional parents are followed per claim group.
     int parent_positions[2] = {1, 1};
-    std::string& line = line_;
     try {
-        attach_input(*sb);
+        // A table that alone reads its input takes the lines from a feed
+        // that splits them on a thread of its own, ahead of the conversion.
+        if (sole_reader_ && !feed_ && input_.source == nullptr)
+            feed_ = std::make_unique<LineFeed>(*sb, line_limit(), blanked_);
+        else if (!feed_)
+            attach_input(*sb);
         for (;;) {
+            std::string_view line;
+            bool has_nul = false;
             std::size_t line_start = 0;
-            if (!read_line(line, line_start)) {
-                in.setstate(std::ios::eofbit);
-                return header_read ? 0 : -1;
+            if (feed_) {
+                LineFeed::Line fed;
+                if (!feed_->next(fed)) {
+                    in.setstate(std::ios::eofbit);
+                    return header_read ? 0 : -1;
+                }
+                if (fed.too_long) throw line_too_long(fed.text);
+                line = fed.text;
+                has_nul = fed.has_nul;
+            } else {
+                if (!read_line(line_, line_start)) {
+                    in.setstate(std::ios::eofbit);
+                    return header_read ? 0 : -1;
+                }
+                has_nul = blank_delimiters(line_);
+                line = line_;
             }
-            blank_delimiters(line);
             const RecordType type = identify(line);
             if (type < 0) continue;
             last_record_type_ = type;
             if (header_read && starts_claim(type)) {
                 // The record stays in the read-ahead for the next call.
-                input_.begin = line_start;
-                position_input();
+                if (feed_) {
+                    feed_->unget();
+                } else {
+                    input_.begin = line_start;
+                    position_input();
+                }
                 return 0;
             }
             if (type == (professional() ? rt::AA0 : it(1))) {
@@ -416,13 +440,18 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
                 claim_header();
                 header_read = true;
             }
-            store(type, line, parent_positions);
+            store(type, line, has_nul, parent_positions);
             previous_type_ = type;
         }
     } catch (const std::bad_alloc&) {
         // The line buffer is the record text of an institutional table.
         if (professional()) throw FatalError(exit_code::kTableAllocation, kTableAllocationError);
         throw FatalError(exit_code::kRecordBufferAllocation, kRecordAllocationError);
+    } catch (const std::system_error&) {
+        // No thread for the feed: the table reads the input itself.
+        if (feed_ || input_.source != nullptr) throw;
+        sole_reader_ = false;
+        return read_EMC_claim(in);
     }
 }
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "emc/emc_spec.h"
+#include "emc/fatal_error.h"
+#include "emc/line_feed.h"
 #include "emc/record_types.h"
 
 namespace emc {
@@ -179,18 +181,22 @@ private:
     bool read_line(std::string& line, std::size_t& start);
     // Leaves the stream at the first unconsumed byte.
     void position_input();
-    void blank_delimiters(std::string& line) const;
+    // Blanks the delimiters in force in a line; true when it holds a NUL.
+    bool blank_delimiters(std::string& line) const;
+    std::size_t line_limit() const { return professional() ? kProfessionalLineLimit : kInstitutionalLineLimit; }
+    // The error for a line over the limit, named by its first characters.
+    static FatalError line_too_long(std::string_view id);
     // Identifies a record line: its slot, or -1 for an institutional line
     // that is passed over. Throws for professional lines it cannot accept.
-    RecordType identify(const std::string& line) const;
+    RecordType identify(std::string_view line) const;
     bool starts_claim(RecordType type) const;
     bool is_claim_header(RecordType type) const;
     bool is_batch_header(RecordType type) const;
     void clear_types_from(RecordType first_type);
     void clear_records_from(int record);
-    void batch_header(const std::string& line);
+    void batch_header(std::string_view line);
     void claim_header();
-    void store(RecordType type, std::string& line, int parent_positions[2]);
+    void store(RecordType type, std::string_view line, bool has_nul, int parent_positions[2]);
     int parent_for(RecordType type, const int parent_positions[2]) const;
     // Parent type whose selector chooses a child type's record, or -1.
     RecordType selecting_parent(RecordType type) const;
@@ -259,14 +265,16 @@ private:
     // Moves the cursors as get_EMC_field does; the record chosen (0 = none).
     int field_record(RecordType type, int selector);
     void copy_field(int record, int field, std::string& out);
-    bool professional_provider_differs(const std::string& line, int which) const;
-    bool institutional_provider_differs(const std::string& line) const;
+    bool professional_provider_differs(std::string_view line, int which) const;
+    bool institutional_provider_differs(std::string_view line) const;
 
     EmcSpec spec_;
     std::string blanked_;
     std::array<char, 256> blank_map_{};  // identity, blanked characters map to ' '
     InputBuffer input_;
     bool sole_reader_ = false;
+    // The lines of a sole reader's input, split ahead (see read_EMC_claim).
+    std::unique_ptr<LineFeed> feed_;
     // Parent type whose selector chooses each type's record (-1: none).
     std::vector<RecordType> selecting_parent_;
     // Where each field lies (EmcSpec::packed_bounds of spec_).

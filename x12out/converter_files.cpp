@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "emc/fatal_error.h"
-#include "x12out/read_ahead_file.h"
+#include "x12out/input_file.h"
 
 namespace x12out {
 
 using emc::FatalError;
 
 void convert_trans_dat(const std::filesystem::path& working_dir, const StreamConversion& convert) {
-    // Read ahead by a second thread: the disk and the conversion overlap.
-    ReadAheadFile input_file(working_dir / "TRANS.DAT");
+    // The claim table reads the lines ahead on a thread of its own: the
+    // disk and the conversion overlap.
+    InputFile input_file(working_dir / "TRANS.DAT");
     std::istream input(&input_file);
     if (!input_file.is_open()) {
         throw FatalError(emc::exit_code::kInputNotFound,

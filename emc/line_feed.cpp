@@ -1,0 +1,177 @@
+#include "emc/line_feed.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace emc {
+
+LineFeed::LineFeed(std::streambuf& source, std::size_t limit, std::string blanked)
+    : source_(source), limit_(limit), blanked_(std::move(blanked)) {
+    for (std::size_t c = 0; c < sizeof blank_map_; ++c) blank_map_[c] = static_cast<char>(c);
+    for (char c : blanked_) blank_map_[static_cast<unsigned char>(c)] = ' ';
+    // Every block there will ever be: the ones ahead, the one taken from and
+    // the end marker a failure may add.
+    ready_.reserve(kBlocksAhead + 2);
+    free_.reserve(kBlocksAhead + 2);
+    for (std::size_t i = 0; i < kBlocksAhead + 1; ++i) {
+        Block block;
+        block.data = std::make_unique_for_overwrite<char[]>(kBlockSize);
+        free_.push_back(std::move(block));
+    }
+    thread_ = std::thread(&LineFeed::read_lines, this);
+}
+
+LineFeed::~LineFeed() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+bool LineFeed::blank(char* p, std::size_t n) const {
+    if (blanked_.size() > 8) {
+        for (std::size_t i = 0; i < n; ++i) p[i] = blank_map_[static_cast<unsigned char>(p[i])];
+    } else {
+        // The few delimiters are rare in a line: search for each, and only
+        // touch the lines that hold one.
+        char* const stop = p + n;
+        for (char d : blanked_) {
+            char* q = p;
+            while ((q = static_cast<char*>(std::memchr(q, d, static_cast<std::size_t>(stop - q)))) != nullptr) *q++ = ' ';
+        }
+    }
+    return std::memchr(p, '\0', n) != nullptr;
+}
+
+void LineFeed::split(Block& block, std::size_t size, bool at_end, std::string& carry) const {
+    char* const data = block.data.get();
+    // With one CR still to come off, content of limit + 2 characters is
+    // already too long: no need to look further for the line end.
+    const std::size_t window = limit_ + 2;
+    std::size_t pos = 0;
+    while (pos < size) {
+        char* const p = data + pos;
+        const std::size_t avail = size - pos;
+        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', std::min(avail, window)));
+        std::size_t n = 0, consumed = 0;
+        if (nl != nullptr) {
+            n = static_cast<std::size_t>(nl - p);
+            consumed = n + 1;
+        } else if (avail >= window) {
+            n = consumed = window;  // overrun
+        } else if (!at_end) {
+            carry.assign(p, avail);  // the line goes on in the next block
+            return;
+        } else {
+            n = consumed = avail;  // last line without a line end
+        }
+        const bool overrun = n >= window;
+        if (!overrun && n > 0 && p[n - 1] == '\r') --n;
+        if (overrun || n > limit_) {
+            // The feed ends here; the reader reports the line by its identifier.
+            block.lines.push_back(LineInfo{pos, std::min<std::size_t>(n, 3), false, true});
+            block.end = true;
+            return;
+        }
+        const bool nul = blank(p, n);
+        block.lines.push_back(LineInfo{pos, n, nul, false});
+        pos += consumed;
+    }
+}
+
+void LineFeed::read_lines() {
+    std::string carry;
+    // Once every block is full the thread sleeps until several are free
+    // again and fills them in one go: one wake-up for a few blocks.
+    bool filling = true;
+    try {
+        carry.reserve(limit_ + 2);
+        for (;;) {
+            Block block;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (free_.empty()) filling = false;
+                changed_.wait(lock, [&] { return stopping_ || free_.size() >= (filling ? 1 : kRefillAt); });
+                if (stopping_) return;
+                filling = true;
+                block = std::move(free_.back());
+                free_.pop_back();
+            }
+            block.lines.clear();
+            block.end = false;
+            std::memcpy(block.data.get(), carry.data(), carry.size());
+            std::size_t size = carry.size();
+            carry.clear();
+            bool at_end = false;
+            try {
+                while (size < kBlockSize) {
+                    const std::streamsize got =
+                        source_.sgetn(block.data.get() + size, static_cast<std::streamsize>(kBlockSize - size));
+                    if (got <= 0) {
+                        at_end = true;
+                        break;
+                    }
+                    size += static_cast<std::size_t>(got);
+                }
+            } catch (...) {
+                at_end = true;  // a read that fails ends the text, as on any stream
+            }
+            split(block, size, at_end, carry);
+            if (at_end) block.end = true;
+            const bool end = block.end;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ready_.push_back(std::move(block));
+            }
+            changed_.notify_all();
+            if (end) return;
+        }
+    } catch (...) {
+        // Out of memory for the line list: the text ends where it got to.
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            Block end;
+            end.end = true;
+            ready_.push_back(std::move(end));
+        }
+        changed_.notify_all();
+    }
+}
+
+bool LineFeed::next(Line& line) {
+    for (;;) {
+        if (have_current_ && next_line_ < current_.lines.size()) {
+            const LineInfo& info = current_.lines[next_line_++];
+            line.text = std::string_view(current_.data.get() + info.offset, info.length);
+            line.has_nul = info.has_nul;
+            line.too_long = info.too_long;
+            return true;
+        }
+        if (have_current_ && current_.end) return false;
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (have_current_) {
+            // The block is used up: it goes back to the thread.
+            free_.push_back(std::move(current_));
+            have_current_ = false;
+            if (free_.size() == kRefillAt) {
+                lock.unlock();
+                changed_.notify_all();
+                lock.lock();
+            }
+        }
+        changed_.wait(lock, [&] { return !ready_.empty(); });
+        current_ = std::move(ready_.front());
+        ready_.erase(ready_.begin());
+        have_current_ = true;
+        next_line_ = 0;
+    }
+}
+
+void LineFeed::unget() {
+    if (next_line_ > 0) --next_line_;
+}
+
+}  // namespace emc

@@ -1,0 +1,85 @@
+// EMC lines read ahead on a thread of their own: the thread reads the input
+// in large blocks, finds the line ends, blanks the delimiter characters and
+// checks the line lengths, while the claim table takes the lines before
+// (and converts them). A claim table that is the only reader of its input
+// feeds on one.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace emc {
+
+class LineFeed {
+public:
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+    static constexpr std::size_t kBlocksAhead = 4;
+    // Free blocks that wake the thread once it has filled them all.
+    static constexpr std::size_t kRefillAt = 3;
+
+    struct Line {
+        std::string_view text;  // line end (and one CR before it) removed, delimiters blanked
+        bool has_nul = false;   // a NUL in the text
+        bool too_long = false;  // longer than the limit: text holds the first (up to) three raw characters
+    };
+
+    // Starts reading `source` from where it stands. Lines longer than
+    // `limit` characters end the feed; the characters of `blanked` become
+    // blanks (a list of more than a few is mapped through a table).
+    LineFeed(std::streambuf& source, std::size_t limit, std::string blanked);
+    ~LineFeed();
+    LineFeed(const LineFeed&) = delete;
+    LineFeed& operator=(const LineFeed&) = delete;
+
+    // The next line; false at the end of the input (or after a read that
+    // failed). The text stays valid until the next call.
+    bool next(Line& line);
+    // Hands the line last taken out once more at the next call.
+    void unget();
+
+private:
+    struct LineInfo {
+        std::size_t offset;
+        std::size_t length;
+        bool has_nul;
+        bool too_long;
+    };
+    struct Block {
+        std::unique_ptr<char[]> data;
+        std::vector<LineInfo> lines;
+        bool end = false;  // the input ends after these lines
+    };
+
+    // The thread: fills free blocks with lines until the input ends.
+    void read_lines();
+    // Splits data[0, size) into lines; what is left of an unfinished line
+    // goes to `carry`. at_end: nothing more follows.
+    void split(Block& block, std::size_t size, bool at_end, std::string& carry) const;
+    bool blank(char* p, std::size_t n) const;
+
+    std::streambuf& source_;
+    const std::size_t limit_;
+    const std::string blanked_;
+    char blank_map_[256];
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Block> ready_;  // filled, in input order
+    std::vector<Block> free_;
+    bool stopping_ = false;
+
+    Block current_;  // the block lines are taken from
+    std::size_t next_line_ = 0;
+    bool have_current_ = false;
+
+    std::thread thread_;
+};
+
+}  // namespace emc
