@@ -15,7 +15,7 @@ namespace rt = emc::rt;
 // The text of the segment in SegmentBuffer as emit_segment would write it
 // (trailing empty elements dropped); the buffer is emptied.
 std::string take_built_text(ProfRun& run) {
-    std::string text = run.seg.SegmentBuffer;
+    std::string text(run.seg.SegmentBuffer.view());
     char separator = run.seg.delimiters().element;
     while (!text.empty() && text.back() == separator) text.pop_back();
     run.seg.SegmentBuffer.clear();

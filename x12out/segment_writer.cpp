@@ -68,9 +68,7 @@ std::string strprintf(const char* format, ...) {
 }
 
 SegmentWriter::SegmentWriter(std::ostream& out, Delimiters delimiters, std::size_t capacity)
-    : out_(out), delimiters_(delimiters), capacity_(capacity) {
-    SegmentBuffer.reserve(capacity);
-}
+    : SegmentBuffer(capacity + 1), out_(out), delimiters_(delimiters), capacity_(capacity) {}
 
 void SegmentWriter::append_raw(std::string_view text) {
     // The buffer bounds the segment: what does not fit is cut off.

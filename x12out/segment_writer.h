@@ -4,7 +4,10 @@
 // counts it for SE01.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,6 +19,38 @@ namespace x12out {
 // printf into a std::string (no fixed buffer); precisions and widths are
 // behaviour: "%.35s", "%-10.10s".
 std::string strprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The text of the segment being assembled, in a buffer of fixed room (the
+// writer's capacity and the terminator): appending never allocates, and
+// what does not fit is cut off.
+class SegmentText {
+public:
+    explicit SegmentText(std::size_t room) : data_(std::make_unique<char[]>(room)), room_(room) {}
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    char back() const { return data_[size_ - 1]; }
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+    std::string_view view() const { return {data_.get(), size_}; }
+    operator std::string_view() const { return view(); }
+    friend bool operator==(const SegmentText& text, std::string_view other) { return text.view() == other; }
+
+    void append(std::string_view text) {
+        const std::size_t n = std::min(text.size(), room_ - size_);
+        if (n == 0) return;
+        std::memcpy(data_.get() + size_, text.data(), n);
+        size_ += n;
+    }
+    void push_back(char c) {
+        if (size_ < room_) data_[size_++] = c;
+    }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t room_;
+    std::size_t size_ = 0;
+};
 
 class SegmentWriter {
 public:
@@ -33,7 +68,7 @@ public:
     // Appends value followed by the element separator ("NM1*", "" gives "*").
     void add(std::string_view value) {
         if (SegmentBuffer.size() + value.size() < capacity_) [[likely]] {
-            SegmentBuffer.append(value.data(), value.size());
+            SegmentBuffer.append(value);
             SegmentBuffer.push_back(delimiters_.element);
         } else {
             add_cut(value);
@@ -56,7 +91,7 @@ public:
     std::ostream& output() { return out_; }
     std::size_t capacity() const { return capacity_; }
 
-    std::string SegmentBuffer;
+    SegmentText SegmentBuffer;
     unsigned long SegmentCount = 0;
 
 private:
