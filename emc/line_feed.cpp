@@ -7,7 +7,7 @@
 namespace emc {
 
 LineFeed::LineFeed(std::streambuf& source, std::size_t limit, std::string blanked)
-    : source_(source), limit_(limit), blanked_(std::move(blanked)) {
+    : source_(source), limit_(std::min(limit, kBlockSize / 2)), blanked_(std::move(blanked)) {
     for (std::size_t c = 0; c < sizeof blank_map_; ++c) blank_map_[c] = static_cast<char>(c);
     for (char c : blanked_) blank_map_[static_cast<unsigned char>(c)] = ' ';
     // Every block there will ever be: the ones ahead, the one taken from and
@@ -72,12 +72,13 @@ void LineFeed::split(Block& block, std::size_t size, bool at_end, std::string& c
         if (!overrun && n > 0 && p[n - 1] == '\r') --n;
         if (overrun || n > limit_) {
             // The feed ends here; the reader reports the line by its identifier.
-            block.lines.push_back(LineInfo{pos, std::min<std::size_t>(n, 3), false, true});
+            block.lines.push_back(LineInfo{static_cast<std::uint32_t>(pos),
+                                           static_cast<std::uint32_t>(std::min<std::size_t>(n, 3)), false, true});
             block.end = true;
             return;
         }
         const bool nul = blank(p, n);
-        block.lines.push_back(LineInfo{pos, n, nul, false});
+        block.lines.push_back(LineInfo{static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(n), nul, false});
         pos += consumed;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <streambuf>
@@ -31,8 +32,8 @@ public:
     };
 
     // Starts reading `source` from where it stands. Lines longer than
-    // `limit` characters end the feed; the characters of `blanked` become
-    // blanks (a list of more than a few is mapped through a table).
+    // `limit` characters (at most half a block) end the feed; the characters
+    // of `blanked` become blanks.
     LineFeed(std::streambuf& source, std::size_t limit, std::string blanked);
     ~LineFeed();
     LineFeed(const LineFeed&) = delete;
@@ -45,9 +46,10 @@ public:
     void unget();
 
 private:
+    // Where a line lies in its block (a block is far below 4 GB).
     struct LineInfo {
-        std::size_t offset;
-        std::size_t length;
+        std::uint32_t offset;
+        std::uint32_t length;
         bool has_nul;
         bool too_long;
     };

@@ -126,17 +126,21 @@ TEST(LineFeed, EndsAtALineOverTheLimitNamedByItsRawIdentifier) {
 
 TEST(LineFeed, HandsOutTheLastLineAgain) {
     // The last line of the first block is handed out again, as the table
-    // does with the first record of the next claim group.
-    const std::string first(LineFeed::kBlockSize - 4, 'a');
-    const std::string text = first + "\nBB\nCC\n";
+    // does with the first record of the next claim group: 512 lines of 512
+    // bytes fill the block exactly.
+    std::string text;
+    for (int i = 0; i < 512; ++i) text += std::string(511, static_cast<char>('A' + i % 26)) + "\n";
+    ASSERT_EQ(text.size(), LineFeed::kBlockSize);
+    text += "BB\nCC\n";
     std::stringbuf source(text);
-    LineFeed feed(source, LineFeed::kBlockSize, "");
+    LineFeed feed(source, kLimit, "");
     LineFeed::Line line;
-    ASSERT_TRUE(feed.next(line));
-    EXPECT_EQ(line.text.size(), first.size());
+    for (int i = 0; i < 512; ++i) ASSERT_TRUE(feed.next(line));
+    const std::string last = std::string(511, static_cast<char>('A' + 511 % 26));
+    EXPECT_EQ(line.text, last);
     feed.unget();
     ASSERT_TRUE(feed.next(line));
-    EXPECT_EQ(line.text.size(), first.size());
+    EXPECT_EQ(line.text, last);
     ASSERT_TRUE(feed.next(line));
     EXPECT_EQ(line.text, "BB");
     feed.unget();
