@@ -126,6 +126,7 @@ void ClaimTable::attach_input(std::streambuf& in) {
     b.source = &in;
     b.begin = b.end = 0;
     b.eof = false;
+    b.read = 0;
     b.position = in.pubseekoff(0, std::ios::cur, std::ios::in);
     b.source_at_end = true;
 }
@@ -150,6 +151,7 @@ bool ClaimTable::fill_input() {
         return false;
     }
     b.end += static_cast<std::size_t>(got);
+    b.read += static_cast<std::size_t>(got);
     return true;
 }
 
@@ -386,12 +388,10 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
     // Institutional parents are followed per claim group.
     int parent_positions[2] = {1, 1};
     try {
-        // A table that alone reads its input takes the lines from a feed
-        // that splits them on a thread of its own, ahead of the conversion.
-        if (sole_reader_ && !feed_ && input_.source == nullptr)
-            feed_ = std::make_unique<LineFeed>(*sb, line_limit(), blanked_);
-        else if (!feed_)
+        if (!feed_) {
             attach_input(*sb);
+            start_feed(*sb);
+        }
         for (;;) {
             std::string_view line;
             bool has_nul = false;
@@ -447,12 +447,23 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
         // The line buffer is the record text of an institutional table.
         if (professional()) throw FatalError(exit_code::kTableAllocation, kTableAllocationError);
         throw FatalError(exit_code::kRecordBufferAllocation, kRecordAllocationError);
-    } catch (const std::system_error&) {
-        // No thread for the feed: the table reads the input itself.
-        if (feed_ || input_.source != nullptr) throw;
-        sole_reader_ = false;
-        return read_EMC_claim(in);
     }
+}
+
+void ClaimTable::start_feed(std::streambuf& in) {
+    // A table that alone reads a large input takes the lines from a feed
+    // that splits them on a thread of its own, ahead of the conversion; the
+    // first megabyte (all of most inputs) it reads itself.
+    InputBuffer& b = input_;
+    if (!sole_reader_ || no_feed_ || b.source != &in || b.eof || b.read < kFeedAfter) return;
+    try {
+        feed_ = std::make_unique<LineFeed>(in, line_limit(), blanked_,
+                                           std::string_view(b.data.get() + b.begin, b.end - b.begin));
+    } catch (const std::system_error&) {
+        no_feed_ = true;  // no thread to be had: the table goes on reading itself
+        return;
+    }
+    b.begin = b.end = 0;
 }
 
 int ClaimTable::select_EMC_record(RecordType type, int selector) {

@@ -171,7 +171,13 @@ private:
         std::streamoff position = -1;
         bool source_at_end = true;  // the stream stands at data[end], not where this table left it
         bool eof = false;
+        std::size_t read = 0;  // bytes read from the stream in all
     };
+    // Input read before a sole reader hands the reading to a line feed.
+    static constexpr std::size_t kFeedAfter = 1024 * 1024;
+    // Starts the line feed once a sole reader has read kFeedAfter bytes of
+    // an input that goes on.
+    void start_feed(std::streambuf& in);
     // Decides whether the read-ahead still belongs to the stream's position.
     void attach_input(std::streambuf& in);
     // Reads more of the stream behind the unconsumed bytes; false at its end.
@@ -275,6 +281,7 @@ private:
     bool sole_reader_ = false;
     // The lines of a sole reader's input, split ahead (see read_EMC_claim).
     std::unique_ptr<LineFeed> feed_;
+    bool no_feed_ = false;  // a feed could not be started
     // Parent type whose selector chooses each type's record (-1: none).
     std::vector<RecordType> selecting_parent_;
     // Where each field lies (EmcSpec::packed_bounds of spec_).

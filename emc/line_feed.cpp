@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 namespace emc {
 
-LineFeed::LineFeed(std::streambuf& source, std::size_t limit, std::string blanked)
-    : source_(source), limit_(std::min(limit, kBlockSize / 2)), blanked_(std::move(blanked)) {
+LineFeed::LineFeed(std::streambuf& source, std::size_t limit, std::string blanked, std::string_view taken)
+    : source_(source),
+      limit_(std::min(limit, kBlockSize / 2)),
+      blanked_(std::move(blanked)),
+      taken_(taken) {
+    if (taken_.size() > kBlockSize / 2) throw std::invalid_argument("LineFeed: more than half a block taken ahead");
     for (std::size_t c = 0; c < sizeof blank_map_; ++c) blank_map_[c] = static_cast<char>(c);
     for (char c : blanked_) blank_map_[static_cast<unsigned char>(c)] = ' ';
     // Every block there will ever be: the ones ahead, the one taken from and
@@ -84,7 +89,8 @@ void LineFeed::split(Block& block, std::size_t size, bool at_end, std::string& c
 }
 
 void LineFeed::read_lines() {
-    std::string carry;
+    // The bytes taken before the feed started come first.
+    std::string carry = std::move(taken_);
     // Once every block is full the thread sleeps until several are free
     // again and fills them in one go: one wake-up for a few blocks.
     bool filling = true;

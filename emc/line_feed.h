@@ -31,10 +31,11 @@ public:
         bool too_long = false;  // longer than the limit: text holds the first (up to) three raw characters
     };
 
-    // Starts reading `source` from where it stands. Lines longer than
+    // Starts reading `source` from where it stands (`taken`, at most half a
+    // block, holds bytes already taken from it that come first). Lines longer than
     // `limit` characters (at most half a block) end the feed; the characters
     // of `blanked` become blanks.
-    LineFeed(std::streambuf& source, std::size_t limit, std::string blanked);
+    LineFeed(std::streambuf& source, std::size_t limit, std::string blanked, std::string_view taken = {});
     ~LineFeed();
     LineFeed(const LineFeed&) = delete;
     LineFeed& operator=(const LineFeed&) = delete;
@@ -81,6 +82,7 @@ private:
     std::size_t next_line_ = 0;
     bool have_current_ = false;
 
+    std::string taken_;  // the start of the first block
     std::thread thread_;
 };
 

@@ -345,7 +345,8 @@ private:
 // Many claim groups of lines of every length, so that lines and groups
 // cross the reader's blocks everywhere: every group comes out whole, the
 // stream waits at the next group's first record, and a stream that cannot
-// seek reads the same.
+// seek reads the same, as does a table that alone reads its stream (past
+// the first megabyte it takes the lines from its line feed).
 TEST(ProfessionalReader, LargeFilesReadGroupByGroup) {
     std::vector<std::string> lines{prof("AA0"), prof("BA0", {{2, "PROVIDER"}})};
     // Fields 2 and 3, then `extra` characters more.
@@ -369,11 +370,15 @@ TEST(ProfessionalReader, LargeFilesReadGroupByGroup) {
     UnseekableBuffer pipe_buffer(text);
     std::istream pipe(&pipe_buffer);
     ClaimTable piped = prof_table();
+    std::istringstream sole_in(text);
+    ClaimTable sole = prof_table();
+    sole.set_sole_reader(true);
     std::size_t search_from = text.find("\nCA0");  // the first group's header
     for (int c = 0; c < claims; ++c) {
         const std::string id = "CLAIM" + std::to_string(c);
-        for (ClaimTable* table : {&t, &piped}) {
-            ASSERT_EQ(table->read_EMC_claim(table == &t ? static_cast<std::istream&>(in) : pipe), 0) << c;
+        for (ClaimTable* table : {&t, &piped, &sole}) {
+            std::istream& stream = table == &t ? static_cast<std::istream&>(in) : table == &piped ? pipe : sole_in;
+            ASSERT_EQ(table->read_EMC_claim(stream), 0) << c;
             ASSERT_EQ(table->field(rt::CA0, 2), id);
             ASSERT_EQ(table->count(rt::DA0), c % 4 + 1) << c;
             EXPECT_EQ(table->field_view(rt::DA0, 2, kLast), std::to_string(c % 4));
@@ -387,6 +392,9 @@ TEST(ProfessionalReader, LargeFilesReadGroupByGroup) {
     EXPECT_EQ(t.count(rt::ZA0), 1);
     EXPECT_EQ(t.read_EMC_claim(in), -1);
     EXPECT_EQ(piped.read_EMC_claim(pipe), -1);
+    EXPECT_EQ(sole.count(rt::ZA0), 1);
+    EXPECT_EQ(sole.read_EMC_claim(sole_in), -1);
+    EXPECT_EQ(sole.read_EMC_claim(sole_in), -1);
 }
 
 // The table goes on where the stream stands when the caller moved it, or
