@@ -169,37 +169,22 @@ FatalError ClaimTable::line_too_long(std::string_view id) {
 }
 
 bool ClaimTable::read_line(std::string& line, std::size_t& start) {
-    const std::size_t limit = line_limit();
-    // With one CR still to come off, content of limit + 2 characters is
-    // already too long: no need to look further for the line end.
-    const std::size_t window = limit + 2;
     InputBuffer& b = input_;
+    LineCut cut;
     for (;;) {
-        const char* p = b.data.get() + b.begin;
-        const std::size_t avail = b.end - b.begin;
-        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', std::min(avail, window)));
-        std::size_t n = 0, consumed = 0;
-        if (nl != nullptr) {
-            n = static_cast<std::size_t>(nl - p);
-            consumed = n + 1;
-        } else if (avail >= window) {
-            n = window;  // overrun
-            consumed = n;
-        } else if (fill_input()) {
-            continue;
-        } else if (avail == 0) {
-            return false;
-        } else {
-            n = consumed = avail;  // last line without a line end
-        }
-        const bool overrun = n >= window;
-        if (!overrun && n > 0 && p[n - 1] == '\r') --n;
-        if (overrun || n > limit) throw line_too_long(std::string_view(p, std::min<std::size_t>(n, 3)));
-        line.assign(p, n);
-        start = b.begin;
-        b.begin += consumed;
-        return true;
+        if (cut_line(b.data.get() + b.begin, b.end - b.begin, line_limit(), false, cut)) break;
+        if (fill_input()) continue;
+        // The end of the input: the last line may lack its line end. (The
+        // unread bytes may have moved to the front of the buffer.)
+        if (!cut_line(b.data.get() + b.begin, b.end - b.begin, line_limit(), true, cut)) return false;
+        break;
     }
+    const char* p = b.data.get() + b.begin;
+    if (cut.too_long) throw line_too_long(std::string_view(p, std::min<std::size_t>(cut.length, 3)));
+    line.assign(p, cut.length);
+    start = b.begin;
+    b.begin += cut.consumed;
+    return true;
 }
 
 RecordType ClaimTable::identify(std::string_view line) const {

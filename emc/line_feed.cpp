@@ -7,6 +7,30 @@
 
 namespace emc {
 
+bool cut_line(const char* p, std::size_t avail, std::size_t limit, bool at_end, LineCut& cut) {
+    if (avail == 0) return false;
+    // With one CR still to come off, content of limit + 2 characters is
+    // already too long: no need to look further for the line end.
+    const std::size_t window = limit + 2;
+    const auto* nl = static_cast<const char*>(std::memchr(p, '\n', std::min(avail, window)));
+    std::size_t n = 0;
+    if (nl != nullptr) {
+        n = static_cast<std::size_t>(nl - p);
+        cut.consumed = n + 1;
+    } else if (avail >= window) {
+        n = cut.consumed = window;  // overrun
+    } else if (!at_end) {
+        return false;  // the line goes on in input not read yet
+    } else {
+        n = cut.consumed = avail;  // last line without a line end
+    }
+    const bool overrun = n >= window;
+    if (!overrun && n > 0 && p[n - 1] == '\r') --n;
+    cut.length = n;
+    cut.too_long = overrun || n > limit;
+    return true;
+}
+
 LineFeed::LineFeed(std::streambuf& source, std::size_t limit, std::string blanked, std::string_view taken)
     : source_(source),
       limit_(std::min(limit, kBlockSize / 2)),
@@ -53,38 +77,27 @@ bool LineFeed::blank(char* p, std::size_t n) const {
 
 void LineFeed::split(Block& block, std::size_t size, bool at_end, std::string& carry) const {
     char* const data = block.data.get();
-    // With one CR still to come off, content of limit + 2 characters is
-    // already too long: no need to look further for the line end.
-    const std::size_t window = limit_ + 2;
     std::size_t pos = 0;
+    LineCut cut;
     while (pos < size) {
         char* const p = data + pos;
         const std::size_t avail = size - pos;
-        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', std::min(avail, window)));
-        std::size_t n = 0, consumed = 0;
-        if (nl != nullptr) {
-            n = static_cast<std::size_t>(nl - p);
-            consumed = n + 1;
-        } else if (avail >= window) {
-            n = consumed = window;  // overrun
-        } else if (!at_end) {
+        if (!cut_line(p, avail, limit_, at_end, cut)) {
             carry.assign(p, avail);  // the line goes on in the next block
             return;
-        } else {
-            n = consumed = avail;  // last line without a line end
         }
-        const bool overrun = n >= window;
-        if (!overrun && n > 0 && p[n - 1] == '\r') --n;
-        if (overrun || n > limit_) {
+        if (cut.too_long) {
             // The feed ends here; the reader reports the line by its identifier.
             block.lines.push_back(LineInfo{static_cast<std::uint32_t>(pos),
-                                           static_cast<std::uint32_t>(std::min<std::size_t>(n, 3)), false, true});
+                                           static_cast<std::uint32_t>(std::min<std::size_t>(cut.length, 3)), false,
+                                           true});
             block.end = true;
             return;
         }
-        const bool nul = blank(p, n);
-        block.lines.push_back(LineInfo{static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(n), nul, false});
-        pos += consumed;
+        const bool nul = blank(p, cut.length);
+        block.lines.push_back(
+            LineInfo{static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(cut.length), nul, false});
+        pos += cut.consumed;
     }
 }
 

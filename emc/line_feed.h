@@ -18,6 +18,17 @@
 
 namespace emc {
 
+// Where the next record line of an input ends: `length` characters of text
+// (the line end and one CR before it removed), `consumed` with the line end.
+struct LineCut {
+    std::size_t length = 0;
+    std::size_t consumed = 0;
+    bool too_long = false;  // over `limit` characters (or no line end within reach)
+};
+// Cuts the line at p from `avail` bytes read; false when there is no line
+// (nothing left) or its end may lie in input not read yet (unless at_end).
+bool cut_line(const char* p, std::size_t avail, std::size_t limit, bool at_end, LineCut& cut);
+
 class LineFeed {
 public:
     static constexpr std::size_t kBlockSize = 256 * 1024;

@@ -165,6 +165,33 @@ TEST(ProfessionalReader, LineEndsAreRemovedWhateverTheirForm) {
     }
 }
 
+// A last line without a line end, read after the unread bytes were moved to
+// the front of the reader's buffer over part of themselves: the line comes
+// out as it stands in the file.
+TEST(ProfessionalReader, LastLineWithoutLineEndAfterARefill) {
+    // Lines of 100 bytes: the one starting at 65,500 crosses the first 64 KB
+    // read, so the buffer starts with it when the last line is reached.
+    std::vector<std::string> lines{prof("AA0"), prof("BA0"), prof("CA0", {{2, "CLAIM"}})};
+    for (auto& line : lines) line.resize(99, ' ');
+    while (lines.size() < 656) lines.push_back(prof("DA0") + std::string(96, 'x'));
+    std::string last = "ZA0";
+    for (int i = 0; last.size() < 500; ++i) last += static_cast<char>('0' + i % 10);
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    ASSERT_EQ(text.size(), 65600u);
+    text += last;
+
+    for (const bool sole : {false, true}) {
+        ClaimTable t = prof_table();
+        t.set_sole_reader(sole);
+        std::istringstream in(text);
+        ASSERT_EQ(t.read_EMC_claim(in), 0);
+        EXPECT_EQ(t.count(rt::DA0), 653);
+        EXPECT_EQ(t.EMC_record_text(t.last(rt::ZA0)), last);
+        EXPECT_EQ(t.read_EMC_claim(in), -1);
+    }
+}
+
 TEST(ProfessionalReader, LineLimitIs994Characters) {
     for (const char* eol : {"\r\n", "\n"}) {
         std::string longest = "CA0" + std::string(991, 'X');
