@@ -49,7 +49,6 @@ std::size_t c_length(std::string_view s) {
 }  // namespace
 
 ClaimTable::ClaimTable(EmcSpec spec) : spec_(std::move(spec)) {
-    for (std::size_t c = 0; c < blank_map_.size(); ++c) blank_map_[c] = static_cast<char>(c);
     try {
         types_.resize(static_cast<std::size_t>(type_slot_count(spec_.dialect())));
         // Room for a large claim group; store() grows the table up to the
@@ -81,28 +80,7 @@ bool ClaimTable::is_batch_header(RecordType type) const {
     return type == (professional() ? rt::BA0 : it(10));
 }
 
-void ClaimTable::set_blanked_characters(std::string chars) {
-    blanked_ = std::move(chars);
-    for (std::size_t c = 0; c < blank_map_.size(); ++c) blank_map_[c] = static_cast<char>(c);
-    for (char c : blanked_) blank_map_[static_cast<unsigned char>(c)] = ' ';
-}
-
-bool ClaimTable::blank_delimiters(std::string& line) const {
-    if (blanked_.size() > 8) {
-        for (char& c : line) c = blank_map_[static_cast<unsigned char>(c)];
-        return std::memchr(line.data(), '\0', line.size()) != nullptr;
-    }
-    // The few delimiters are rare in a line: search for each, and only
-    // touch the lines that hold one.
-    for (char d : blanked_) {
-        char* p = line.data();
-        char* const stop = p + line.size();
-        while ((p = static_cast<char*>(std::memchr(p, d, static_cast<std::size_t>(stop - p)))) != nullptr) {
-            *p++ = ' ';
-        }
-    }
-    return std::memchr(line.data(), '\0', line.size()) != nullptr;
-}
+void ClaimTable::set_blanked_characters(std::string chars) { blanks_ = LineBlanks(std::move(chars)); }
 
 void ClaimTable::attach_input(std::streambuf& in) {
     InputBuffer& b = input_;
@@ -395,7 +373,7 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
                     in.setstate(std::ios::eofbit);
                     return header_read ? 0 : -1;
                 }
-                has_nul = blank_delimiters(line_);
+                has_nul = blanks_.apply(line_.data(), line_.size());
                 line = line_;
             }
             const RecordType type = identify(line);
@@ -442,7 +420,7 @@ void ClaimTable::start_feed(std::streambuf& in) {
     InputBuffer& b = input_;
     if (!sole_reader_ || no_feed_ || b.source != &in || b.eof || b.read < kFeedAfter) return;
     try {
-        feed_ = std::make_unique<LineFeed>(in, line_limit(), blanked_,
+        feed_ = std::make_unique<LineFeed>(in, line_limit(), blanks_,
                                            std::string_view(b.data.get() + b.begin, b.end - b.begin));
     } catch (const std::system_error&) {
         no_feed_ = true;  // no thread to be had: the table goes on reading itself

@@ -187,8 +187,6 @@ private:
     bool read_line(std::string& line, std::size_t& start);
     // Leaves the stream at the first unconsumed byte.
     void position_input();
-    // Blanks the delimiters in force in a line; true when it holds a NUL.
-    bool blank_delimiters(std::string& line) const;
     std::size_t line_limit() const { return professional() ? kProfessionalLineLimit : kInstitutionalLineLimit; }
     // The error for a line over the limit, named by its first characters.
     static FatalError line_too_long(std::string_view id);
@@ -275,8 +273,7 @@ private:
     bool institutional_provider_differs(std::string_view line) const;
 
     EmcSpec spec_;
-    std::string blanked_;
-    std::array<char, 256> blank_map_{};  // identity, blanked characters map to ' '
+    LineBlanks blanks_;
     InputBuffer input_;
     bool sole_reader_ = false;
     // The lines of a sole reader's input, split ahead (see read_EMC_claim).

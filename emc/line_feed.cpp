@@ -31,14 +31,29 @@ bool cut_line(const char* p, std::size_t avail, std::size_t limit, bool at_end, 
     return true;
 }
 
-LineFeed::LineFeed(std::streambuf& source, std::size_t limit, std::string blanked, std::string_view taken)
-    : source_(source),
-      limit_(std::min(limit, kBlockSize / 2)),
-      blanked_(std::move(blanked)),
-      taken_(taken) {
+LineBlanks::LineBlanks(std::string chars) : chars_(std::move(chars)) {
+    for (std::size_t c = 0; c < map_.size(); ++c) map_[c] = static_cast<char>(c);
+    for (char c : chars_) map_[static_cast<unsigned char>(c)] = ' ';
+}
+
+bool LineBlanks::apply(char* p, std::size_t n) const {
+    if (chars_.size() > 8) {
+        for (std::size_t i = 0; i < n; ++i) p[i] = map_[static_cast<unsigned char>(p[i])];
+    } else {
+        // The few delimiters are rare in a line: search for each, and only
+        // touch the lines that hold one.
+        char* const stop = p + n;
+        for (char d : chars_) {
+            char* q = p;
+            while ((q = static_cast<char*>(std::memchr(q, d, static_cast<std::size_t>(stop - q)))) != nullptr) *q++ = ' ';
+        }
+    }
+    return n > 0 && std::memchr(p, '\0', n) != nullptr;
+}
+
+LineFeed::LineFeed(std::streambuf& source, std::size_t limit, LineBlanks blanks, std::string_view taken)
+    : source_(source), limit_(std::min(limit, kBlockSize / 2)), blanks_(std::move(blanks)), taken_(taken) {
     if (taken_.size() > kBlockSize / 2) throw std::invalid_argument("LineFeed: more than half a block taken ahead");
-    for (std::size_t c = 0; c < sizeof blank_map_; ++c) blank_map_[c] = static_cast<char>(c);
-    for (char c : blanked_) blank_map_[static_cast<unsigned char>(c)] = ' ';
     // Every block there will ever be: the ones ahead, the one taken from and
     // the end marker a failure may add.
     ready_.reserve(kBlocksAhead + 2);
@@ -60,21 +75,6 @@ LineFeed::~LineFeed() {
     thread_.join();
 }
 
-bool LineFeed::blank(char* p, std::size_t n) const {
-    if (blanked_.size() > 8) {
-        for (std::size_t i = 0; i < n; ++i) p[i] = blank_map_[static_cast<unsigned char>(p[i])];
-    } else {
-        // The few delimiters are rare in a line: search for each, and only
-        // touch the lines that hold one.
-        char* const stop = p + n;
-        for (char d : blanked_) {
-            char* q = p;
-            while ((q = static_cast<char*>(std::memchr(q, d, static_cast<std::size_t>(stop - q)))) != nullptr) *q++ = ' ';
-        }
-    }
-    return std::memchr(p, '\0', n) != nullptr;
-}
-
 void LineFeed::split(Block& block, std::size_t size, bool at_end, std::string& carry) const {
     char* const data = block.data.get();
     std::size_t pos = 0;
@@ -94,7 +94,7 @@ void LineFeed::split(Block& block, std::size_t size, bool at_end, std::string& c
             block.end = true;
             return;
         }
-        const bool nul = blank(p, cut.length);
+        const bool nul = blanks_.apply(p, cut.length);
         block.lines.push_back(
             LineInfo{static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(cut.length), nul, false});
         pos += cut.consumed;

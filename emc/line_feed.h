@@ -5,6 +5,7 @@
 // feeds on one.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,19 @@ struct LineCut {
 // (nothing left) or its end may lie in input not read yet (unless at_end).
 bool cut_line(const char* p, std::size_t avail, std::size_t limit, bool at_end, LineCut& cut);
 
+// The delimiter characters in force, which become blanks in every record
+// line read.
+class LineBlanks {
+public:
+    explicit LineBlanks(std::string chars = {});
+    // Blanks them in p[0, n); true when the text holds a NUL.
+    bool apply(char* p, std::size_t n) const;
+
+private:
+    std::string chars_;
+    std::array<char, 256> map_{};  // identity, blanked characters map to ' '
+};
+
 class LineFeed {
 public:
     static constexpr std::size_t kBlockSize = 256 * 1024;
@@ -45,8 +59,8 @@ public:
     // Starts reading `source` from where it stands (`taken`, at most half a
     // block, holds bytes already taken from it that come first). Lines longer than
     // `limit` characters (at most half a block) end the feed; the characters
-    // of `blanked` become blanks.
-    LineFeed(std::streambuf& source, std::size_t limit, std::string blanked, std::string_view taken = {});
+    // of `blanks` become blanks.
+    LineFeed(std::streambuf& source, std::size_t limit, LineBlanks blanks, std::string_view taken = {});
     ~LineFeed();
     LineFeed(const LineFeed&) = delete;
     LineFeed& operator=(const LineFeed&) = delete;
@@ -76,12 +90,10 @@ private:
     // Splits data[0, size) into lines; what is left of an unfinished line
     // goes to `carry`. at_end: nothing more follows.
     void split(Block& block, std::size_t size, bool at_end, std::string& carry) const;
-    bool blank(char* p, std::size_t n) const;
 
     std::streambuf& source_;
     const std::size_t limit_;
-    const std::string blanked_;
-    char blank_map_[256];
+    const LineBlanks blanks_;
 
     std::mutex mutex_;
     std::condition_variable changed_;

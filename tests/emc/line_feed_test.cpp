@@ -47,7 +47,7 @@ std::vector<std::string> expected_lines(const std::string& text) {
 }
 
 std::vector<std::string> fed_lines(std::streambuf& source, const std::string& blanked = "") {
-    LineFeed feed(source, kLimit, blanked);
+    LineFeed feed(source, kLimit, emc::LineBlanks(blanked));
     std::vector<std::string> lines;
     LineFeed::Line line;
     while (feed.next(line)) {
@@ -79,7 +79,7 @@ TEST(LineFeed, BlanksTheDelimitersAndTellsOfNuls) {
     text += '\0';
     text += "X*\n";
     std::stringbuf source(text);
-    LineFeed feed(source, kLimit, "*>");
+    LineFeed feed(source, kLimit, emc::LineBlanks("*>"));
     LineFeed::Line line;
     ASSERT_TRUE(feed.next(line));
     EXPECT_EQ(line.text, "AA0 B C~D");
@@ -110,7 +110,7 @@ TEST(LineFeed, EndsAtALineOverTheLimitNamedByItsRawIdentifier) {
     };
     for (const Case& c : cases) {
         std::stringbuf source(c.text);
-        LineFeed feed(source, kLimit, "*");
+        LineFeed feed(source, kLimit, emc::LineBlanks("*"));
         LineFeed::Line line;
         ASSERT_TRUE(feed.next(line)) << c.name;
         EXPECT_EQ(line.too_long, c.too_long) << c.name;
@@ -133,7 +133,7 @@ TEST(LineFeed, HandsOutTheLastLineAgain) {
     ASSERT_EQ(text.size(), LineFeed::kBlockSize);
     text += "BB\nCC\n";
     std::stringbuf source(text);
-    LineFeed feed(source, kLimit, "");
+    LineFeed feed(source, kLimit, emc::LineBlanks(""));
     LineFeed::Line line;
     for (int i = 0; i < 512; ++i) ASSERT_TRUE(feed.next(line));
     const std::string last = std::string(511, static_cast<char>('A' + 511 % 26));
@@ -180,7 +180,7 @@ TEST(LineFeed, AReadThatFailsEndsTheText) {
 TEST(LineFeed, StopsWhenGivenUpBeforeTheEnd) {
     const std::string text = lines_text((LineFeed::kBlocksAhead + 4) * LineFeed::kBlockSize, true);
     std::stringbuf source(text);
-    LineFeed feed(source, kLimit, "");
+    LineFeed feed(source, kLimit, emc::LineBlanks(""));
     LineFeed::Line line;
     ASSERT_TRUE(feed.next(line));
     // The destructor stops the thread, which waits for a free block.
