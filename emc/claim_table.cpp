@@ -8,6 +8,8 @@
 
 #include "emc/conversions.h"
 #include "emc/fatal_error.h"
+#include "emc/file_structure.h"
+#include "emc/file_trailer.h"
 #include "emc/line_feed.h"
 
 namespace emc {
@@ -65,7 +67,11 @@ ClaimTable::ClaimTable(EmcSpec spec) : spec_(std::move(spec)) {
     }
 }
 
+ClaimTable::~ClaimTable() = default;
+ClaimTable::ClaimTable(ClaimTable&&) noexcept = default;
+ClaimTable& ClaimTable::operator=(ClaimTable&&) noexcept = default;
 
+void ClaimTable::check_file_structure() { structure_ = std::make_unique<FileStructure>(spec_); }
 
 bool ClaimTable::starts_claim(RecordType type) const {
     // AA0, AA1, BA0, BA1, BA2, CA0 / 01, 02, 10, 11, 20.
@@ -146,7 +152,7 @@ FatalError ClaimTable::line_too_long(std::string_view id) {
                       "\n\n Input Record Length Overrun on ID " + c_text(id) + "\n Program Terminated");
 }
 
-bool ClaimTable::read_line(std::string& line, std::size_t& start) {
+bool ClaimTable::read_line(std::string& line, std::size_t& start, bool& ended) {
     InputBuffer& b = input_;
     LineCut cut;
     for (;;) {
@@ -160,6 +166,7 @@ bool ClaimTable::read_line(std::string& line, std::size_t& start) {
     const char* p = b.data.get() + b.begin;
     if (cut.too_long) throw line_too_long(std::string_view(p, std::min<std::size_t>(cut.length, 3)));
     line.assign(p, cut.length);
+    ended = cut.consumed > cut.length;
     start = b.begin;
     b.begin += cut.consumed;
     return true;
@@ -357,7 +364,7 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
         }
         for (;;) {
             std::string_view line;
-            bool has_nul = false;
+            bool has_nul = false, ended = true;
             std::size_t line_start = 0;
             if (feed_) {
                 LineFeed::Line fed;
@@ -368,19 +375,39 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
                 if (fed.too_long) throw line_too_long(fed.text);
                 line = fed.text;
                 has_nul = fed.has_nul;
+                ended = fed.ended;
             } else {
-                if (!read_line(line_, line_start)) {
+                if (!read_line(line_, line_start, ended)) {
                     in.setstate(std::ios::eofbit);
                     return header_read ? 0 : -1;
                 }
                 has_nul = blanks_.apply(line_.data(), line_.size());
                 line = line_;
             }
-            const RecordType type = identify(line);
+            const std::size_t line_number = ++line_number_;
+            RecordType type = -1;
+            if (!structure_) {
+                type = identify(line);
+            } else {
+                if (line.find_first_not_of(' ') == std::string_view::npos && structure_->pass_over_blank_line())
+                    continue;
+                try {
+                    type = identify(line);
+                    // A record that starts the next claim is checked when it
+                    // is read again for that claim.
+                    if (type >= 0 && !(header_read && starts_claim(type)))
+                        structure_->check(type, line, ended, line_number);
+                } catch (const FatalError&) {
+                    // A last line cut short: the file ended before its trailer.
+                    if (!ended) throw FatalError(exit_code::kMissingFileTrailer, missing_file_trailer_message(dialect()));
+                    throw;
+                }
+            }
             if (type < 0) continue;
             last_record_type_ = type;
             if (header_read && starts_claim(type)) {
                 // The record stays in the read-ahead for the next call.
+                --line_number_;
                 if (feed_) {
                     feed_->unget();
                 } else {

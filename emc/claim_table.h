@@ -21,6 +21,8 @@
 
 namespace emc {
 
+class FileStructure;
+
 // Selectors for the accessors.
 inline constexpr int kCurrent = 0;
 inline constexpr int kPrevious = -1;
@@ -41,6 +43,9 @@ public:
 
     // Throws FatalError (exit 32) when the table cannot be allocated.
     explicit ClaimTable(EmcSpec spec);
+    ~ClaimTable();
+    ClaimTable(ClaimTable&&) noexcept;
+    ClaimTable& operator=(ClaimTable&&) noexcept;
 
     const EmcSpec& spec() const { return spec_; }
     Dialect dialect() const { return spec_.dialect(); }
@@ -67,6 +72,12 @@ public:
     // to the next without setting the stream back to the first record not
     // consumed (or asking where the stream stands) at every group.
     void set_sole_reader(bool sole) { sole_reader_ = sole; }
+    // From now on every record read is checked against the structure of a
+    // whole TRANS.DAT (see FileStructure): order, claim identity, trailer
+    // counts and field values. Blank lines after the file trailer are passed
+    // over, and a last line cut short that fails a check is reported as the
+    // missing file trailer (exit 22) it is.
+    void check_file_structure();
 
     // Copies field `field` of the record chosen by `selector` (kCurrent,
     // kPrevious, kNext, kFirst, kLast or n >= 1) into `out`, trailing blanks
@@ -184,7 +195,7 @@ private:
     bool fill_input();
     // Next line, line end removed, into `line`, and where it starts in the
     // read-ahead; false at the end of the file.
-    bool read_line(std::string& line, std::size_t& start);
+    bool read_line(std::string& line, std::size_t& start, bool& ended);
     // Leaves the stream at the first unconsumed byte.
     void position_input();
     std::size_t line_limit() const { return professional() ? kProfessionalLineLimit : kInstitutionalLineLimit; }
@@ -274,6 +285,8 @@ private:
 
     EmcSpec spec_;
     LineBlanks blanks_;
+    std::unique_ptr<FileStructure> structure_;  // set by check_file_structure
+    std::size_t line_number_ = 0;               // lines taken from the input
     InputBuffer input_;
     bool sole_reader_ = false;
     // The lines of a sole reader's input, split ahead (see read_EMC_claim).

@@ -77,7 +77,13 @@ void EmcSpec::load_text(std::string_view bytes) {
     const std::size_t id_len = prof ? 3 : 2;
     const std::size_t min_len = prof ? 11 : 10;  // through the length column
     std::size_t pos = 0;
+    int line_number = 0;
+    first_malformed_line_ = 0;
+    auto malformed = [&] {
+        if (first_malformed_line_ == 0) first_malformed_line_ = line_number;
+    };
     while (pos < bytes.size()) {
+        ++line_number;
         std::size_t end = bytes.find('\n', pos);
         std::string_view line =
             bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
@@ -102,9 +108,17 @@ void EmcSpec::load_text(std::string_view bytes) {
                                      std::string(c_text(line.substr(0, 2))) +
                                      "\n Program Terminated");
         }
-        if (line.size() < min_len) continue;
+        if (line.size() < min_len) {
+            malformed();
+            continue;
+        }
 
         const std::size_t base = id_len;
+        for (std::size_t i = base; i < min_len; ++i)
+            if (line[i] < '0' || line[i] > '9') {
+                malformed();
+                break;
+            }
         int field_number = column_number(line, base, 2);
         if (field_number < 1 || field_number >= kFieldSlots) continue;
         FieldSpec spec;
@@ -191,7 +205,36 @@ EmcSpec load_spec_file(Dialect dialect, const std::string& version,
         std::fclose(file);
         throw;
     }
+    // Everything the converter reads must be described, within the lines
+    // the reader accepts: a file cut short or emptied would otherwise turn
+    // every claim into empty segments.
+    std::string unusable;
+    const std::size_t line_limit = prof ? 994 : 995;
+    if (spec.first_malformed_line() != 0) {
+        unusable = "Line " + std::to_string(spec.first_malformed_line()) + " Malformed";
+    } else {
+        for (RecordType t = prof ? 0 : 1; t < type_slot_count(dialect) && unusable.empty(); ++t) {
+            const std::string name = prof ? std::string(EMC_type_name(t)) : std::to_string(inst_type_number(t));
+            if (spec.last_field(t) == 0) {
+                unusable = "No Fields for Record Type " + (name.size() < 2 ? "0" + name : name);
+                break;
+            }
+            for (int f = 1; f < EmcSpec::kFieldSlots; ++f) {
+                const FieldSpec& fs = spec.field(t, f);
+                if (fs.length > 0 && static_cast<std::size_t>(fs.start) + static_cast<std::size_t>(fs.length) > line_limit) {
+                    unusable = "Field " + (name.size() < 2 ? "0" + name : name) + "-" + std::to_string(f) +
+                               " Ends Beyond Column " + std::to_string(line_limit);
+                    break;
+                }
+            }
+        }
+    }
     int rc = std::fclose(file);
+    if (!unusable.empty()) {
+        throw FatalError(exit_code::kSpecMissing, std::string(prof ? "\n\n" : "") + "EMC Record Specification " + name +
+                                                      " Unusable: " + unusable + "\n  EMC Version " +
+                                                      std::string(c_text(version)) + " Not Supported");
+    }
     if (rc != 0) {
         throw FatalError(exit_code::kSpecCloseFailed,
                          prof ? "\n\n Abnormal Termination\nEMC Specification Close Failed\nFile RC " +

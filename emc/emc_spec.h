@@ -51,6 +51,9 @@ public:
     // 0 or 99 are passed over. Throws FatalError (exit 12) on an unknown
     // record type.
     void load_text(std::string_view bytes);
+    // Number (from 1) of the first line load_text passed over as malformed
+    // (too short, or a number column that is not all digits); 0 for none.
+    int first_malformed_line() const { return first_malformed_line_; }
 
     // Describes field n (1-98) of a type; anything outside is ignored.
     void set_field(RecordType type, int field, FieldSpec spec);
@@ -72,6 +75,7 @@ private:
 
     Dialect dialect_;
     std::shared_ptr<Tables> tables_;
+    int first_malformed_line_ = 0;
 };
 
 // "emcsp%3.3s.dat" (professional) or "emcspc%2.2s.dat" (institutional).
@@ -97,7 +101,9 @@ std::filesystem::path locate_spec_file(const std::string& name,
 // Opens and loads the specification for a version from the first directory
 // that has it. Throws FatalError: exit 10 when no file can be opened (also
 // when the version holds a path separator or a control character, so the
-// header record can never name a file elsewhere), 12 on an unknown record
+// header record can never name a file elsewhere) or when the file is not a
+// usable specification (a malformed line, a record type without fields, a
+// field ending beyond the longest record line), 12 on an unknown record
 // type, 14 when closing fails.
 EmcSpec load_spec_file(Dialect dialect, const std::string& version,
                        const std::vector<std::filesystem::path>& dirs);

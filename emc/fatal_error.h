@@ -31,6 +31,10 @@ inline constexpr int kClaimTableOverflow = 16;
 inline constexpr int kLineTooLong = 18;
 inline constexpr int kBlankRecordId = 20;
 inline constexpr int kMissingFileTrailer = 22;
+inline constexpr int kDamagedInput = 24;
+inline constexpr int kInvalidValue = 26;
+inline constexpr int kUnusableDelimiters = 28;
+inline constexpr int kConversionRunning = 30;
 inline constexpr int kTableAllocation = 32;
 inline constexpr int kRecordBufferAllocation = 33;
 }  // namespace exit_code

@@ -31,6 +31,12 @@ bool cut_line(const char* p, std::size_t avail, std::size_t limit, bool at_end, 
     return true;
 }
 
+void LineBlanks::blank_control(char& c, bool& nul) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == 0) nul = true;
+    else if (u < 0x20 || u == 0x7F) c = ' ';
+}
+
 LineBlanks::LineBlanks(std::string chars) : chars_(std::move(chars)) {
     for (std::size_t c = 0; c < map_.size(); ++c) map_[c] = static_cast<char>(c);
     for (char c : chars_) map_[static_cast<unsigned char>(c)] = ' ';
@@ -48,7 +54,23 @@ bool LineBlanks::apply(char* p, std::size_t n) const {
             while ((q = static_cast<char*>(std::memchr(q, d, static_cast<std::size_t>(stop - q)))) != nullptr) *q++ = ' ';
         }
     }
-    return n > 0 && std::memchr(p, '\0', n) != nullptr;
+    // Control characters (below the blank, and DEL) become blanks too, all
+    // but NUL, which marks where a record's text ends. They are rare: eight
+    // bytes are tested at a time and only a word that holds one is looked at.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    bool nul = false;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        const std::uint64_t below_blank = (w - kOnes * 0x20) & ~w & kHigh;
+        const std::uint64_t del = w ^ (kOnes * 0x7F);
+        const std::uint64_t is_del = (del - kOnes) & ~del & kHigh;
+        if ((below_blank | is_del) == 0) continue;
+        for (std::size_t j = i; j < i + 8; ++j) blank_control(p[j], nul);
+    }
+    for (; i < n; ++i) blank_control(p[i], nul);
+    return nul;
 }
 
 LineFeed::LineFeed(std::streambuf& source, std::size_t limit, LineBlanks blanks, std::string_view taken)
@@ -90,13 +112,14 @@ void LineFeed::split(Block& block, std::size_t size, bool at_end, std::string& c
             // The feed ends here; the reader reports the line by its identifier.
             block.lines.push_back(LineInfo{static_cast<std::uint32_t>(pos),
                                            static_cast<std::uint32_t>(std::min<std::size_t>(cut.length, 3)), false,
-                                           true});
+                                           true, true});
             block.end = true;
             return;
         }
         const bool nul = blanks_.apply(p, cut.length);
         block.lines.push_back(
-            LineInfo{static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(cut.length), nul, false});
+            LineInfo{static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(cut.length), nul, false,
+                     cut.consumed > cut.length});
         pos += cut.consumed;
     }
 }
@@ -168,6 +191,7 @@ bool LineFeed::next(Line& line) {
             line.text = std::string_view(current_.data.get() + info.offset, info.length);
             line.has_nul = info.has_nul;
             line.too_long = info.too_long;
+            line.ended = info.ended;
             return true;
         }
         if (have_current_ && current_.end) return false;

@@ -31,7 +31,8 @@ struct LineCut {
 bool cut_line(const char* p, std::size_t avail, std::size_t limit, bool at_end, LineCut& cut);
 
 // The delimiter characters in force, which become blanks in every record
-// line read.
+// line read, as do control characters (below the blank, and DEL; not NUL):
+// none of them may reach the output.
 class LineBlanks {
 public:
     explicit LineBlanks(std::string chars = {});
@@ -39,6 +40,8 @@ public:
     bool apply(char* p, std::size_t n) const;
 
 private:
+    static void blank_control(char& c, bool& nul);
+
     std::string chars_;
     std::array<char, 256> map_{};  // identity, blanked characters map to ' '
 };
@@ -54,6 +57,7 @@ public:
         std::string_view text;  // line end (and one CR before it) removed, delimiters blanked
         bool has_nul = false;   // a NUL in the text
         bool too_long = false;  // longer than the limit: text holds the first (up to) three raw characters
+        bool ended = true;      // the line had a line end (false only for a last line cut short)
     };
 
     // Starts reading `source` from where it stands (`taken`, at most half a
@@ -78,6 +82,7 @@ private:
         std::uint32_t length;
         bool has_nul;
         bool too_long;
+        bool ended;
     };
     struct Block {
         std::unique_ptr<char[]> data;

@@ -231,6 +231,10 @@ void record_close_requests(InstRun& run) {
     if (run.field(it(20), 36) == "Y") run.close.transaction_set = true;
 }
 
+// Where the file header keeps what is read before the layout is known.
+const x12out::HeaderPlaces kHeader{"01", "\n\n Input File is not an EMC file\n\n Program Terminated\n",
+                                              190, 2, 375};
+
 }  // namespace
 
 InstRun::InstRun(std::istream& in, std::ostream& out, emc::EmcSpec spec, x12out::Delimiters delimiters,
@@ -289,10 +293,11 @@ void convert_stream(std::istream& input, std::ostream& output,
 
 void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSource& specs,
                     const platform::Clock& clock) {
-    static const x12out::HeaderPlaces kHeader{"01", "\n\n Input File is not an EMC file\n\n Program Terminated\n",
-                                              190, 2, 375};
     x12out::HeaderBytes header = x12out::read_header_bytes(input, kHeader);
-    InstRun run(input, output, specs(header.version), header.delimiters, clock);
+    emc::EmcSpec spec = specs(header.version);
+    // All four delimiters are blanked in the input: all four must differ.
+    x12out::require_usable_delimiters(header.delimiters, true);
+    InstRun run(input, output, std::move(spec), header.delimiters, clock);
     // Only the claim table reads the input from here on.
     run.emc.set_sole_reader(true);
     convert_claims(run);
@@ -301,9 +306,9 @@ void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSo
 int convert_institutional(const std::filesystem::path& working_dir,
                           const std::vector<std::filesystem::path>& spec_dirs,
                           const platform::Clock& clock) {
-    x12out::convert_trans_dat(working_dir, [&](std::istream& input, std::ostream& output) {
-        convert_stream(input, output, spec_dirs, clock);
-    });
+    x12out::convert_trans_dat(
+        working_dir, [&](std::istream& input, std::ostream& output) { convert_stream(input, output, spec_dirs, clock); },
+        [&](std::istream& input) { return x12out::spec_file_of(input, kHeader, emc::Dialect::Institutional, spec_dirs); });
     return 0;
 }
 

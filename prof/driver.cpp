@@ -330,6 +330,10 @@ void record_close_requests(ProfRun& run) {
     if (run.view(rt::CA0, 40) == "Y") run.close.transaction_set = true;
 }
 
+// Where the file header keeps what is read before the layout is known.
+const x12out::HeaderPlaces kHeader{"AA0", "\n\n TRANS.DAT Input Invalid\n\n Program Terminated\n",
+                                              245, 3, 444};
+
 }  // namespace
 
 ProfRun::ProfRun(std::istream& in, std::ostream& out, emc::EmcSpec spec,
@@ -374,10 +378,17 @@ void convert_stream(std::istream& input, std::ostream& output,
 
 void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSource& specs,
                     const platform::Clock& clock) {
-    static const x12out::HeaderPlaces kHeader{"AA0", "\n\n TRANS.DAT Input Invalid\n\n Program Terminated\n",
-                                              245, 3, 444};
     x12out::HeaderBytes header = x12out::read_header_bytes(input, kHeader);
-    ProfRun run(input, output, specs(header.version), header.delimiters, clock);
+    emc::EmcSpec spec = specs(header.version);
+    // A 005010 interchange also has a repetition separator (ISA11): it too
+    // must differ from the other delimiters and is blanked in the input.
+    const emc::FieldSpec& x12_version = spec.field(rt::AA0, 50);
+    const bool repetition = x12_version.length > 0 &&
+                            header.line.size() > static_cast<std::size_t>(x12_version.start) &&
+                            header.line.compare(static_cast<std::size_t>(x12_version.start), 6, "005010") == 0;
+    x12out::require_usable_delimiters(header.delimiters, repetition);
+    ProfRun run(input, output, std::move(spec), header.delimiters, clock);
+    if (repetition) run.emc.set_blanked_characters(header.delimiters.reserved(true));
     // Only the claim table reads the input from here on.
     run.emc.set_sole_reader(true);
     convert_claims(run);
@@ -386,9 +397,9 @@ void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSo
 int convert_professional(const std::filesystem::path& working_dir,
                          const std::vector<std::filesystem::path>& spec_dirs,
                          const platform::Clock& clock) {
-    x12out::convert_trans_dat(working_dir, [&](std::istream& input, std::ostream& output) {
-        convert_stream(input, output, spec_dirs, clock);
-    });
+    x12out::convert_trans_dat(
+        working_dir, [&](std::istream& input, std::ostream& output) { convert_stream(input, output, spec_dirs, clock); },
+        [&](std::istream& input) { return x12out::spec_file_of(input, kHeader, emc::Dialect::Professional, spec_dirs); });
     return 0;
 }
 

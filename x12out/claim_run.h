@@ -30,6 +30,7 @@ struct ClaimRun {
              const platform::Clock& clock, std::size_t segment_capacity)
         : input(in), emc(std::move(spec)), seg(out, delimiters, segment_capacity), env(seg, clock) {
         emc.set_blanked_characters(delimiters.reserved(false));
+        emc.check_file_structure();
     }
     ClaimRun(const ClaimRun&) = delete;
     ClaimRun& operator=(const ClaimRun&) = delete;
