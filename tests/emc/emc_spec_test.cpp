@@ -65,11 +65,18 @@ TEST(EmcSpecFiles, NamesCarryTheVersion) {
     EXPECT_EQ(spec_file_name(Dialect::Institutional, "601"), "emcspc60.dat");
 }
 
+// A whole specification file of the dialect whose last line, `marker`,
+// describes a field again (the copy a test expects to be loaded).
+std::string whole_spec(Dialect dialect, const std::string& marker) {
+    const char* name = dialect == Dialect::Professional ? "/emcsp301.dat" : "/emcspc60.dat";
+    return testsupport::read_file(std::string(SOURCE_DATA_DIR) + name) + marker;
+}
+
 TEST(EmcSpecFiles, WorkingDirectoryComesFirst) {
     testsupport::TempDir work, installed;
-    testsupport::write_file(work / "emcsp301.dat", "CA002000005X  \r\n");
-    testsupport::write_file(installed / "emcsp301.dat", "CA002000009X  \r\n");
-    testsupport::write_file(installed / "emcspc60.dat", "2002000009X\r\n");
+    testsupport::write_file(work / "emcsp301.dat", whole_spec(Dialect::Professional, "CA002000005X  \r\n"));
+    testsupport::write_file(installed / "emcsp301.dat", whole_spec(Dialect::Professional, "CA002000009X  \r\n"));
+    testsupport::write_file(installed / "emcspc60.dat", whole_spec(Dialect::Institutional, "2002000009X\r\n"));
     std::vector<std::filesystem::path> dirs{work.path(), installed.path()};
 
     EXPECT_EQ(locate_spec_file("emcsp301.dat", dirs), work / "emcsp301.dat");
@@ -90,7 +97,8 @@ TEST(EmcSpecFiles, InstallTreeOfTheProgramComesNext) {
     testsupport::TempDir work, tree;
     std::filesystem::create_directories(tree / "bin");
     std::filesystem::create_directories(tree / "share" / "emc-claims");
-    testsupport::write_file(tree / "share" / "emc-claims" / "emcsp301.dat", "CA002000007X  \r\n");
+    testsupport::write_file(tree / "share" / "emc-claims" / "emcsp301.dat",
+                            whole_spec(Dialect::Professional, "CA002000007X  \r\n"));
 
     auto dirs = data_search_dirs(work.path(), tree / "bin" / "clmprof");
     ASSERT_EQ(dirs.size(), 3u);
@@ -99,7 +107,7 @@ TEST(EmcSpecFiles, InstallTreeOfTheProgramComesNext) {
     EXPECT_EQ(dirs[2], std::filesystem::path(CLAIMS_DATA_DIR));
     EXPECT_EQ(load_spec_file(Dialect::Professional, "301", dirs).field(rt::CA0, 2).length, 7);
 
-    testsupport::write_file(work / "emcsp301.dat", "CA002000005X  \r\n");
+    testsupport::write_file(work / "emcsp301.dat", whole_spec(Dialect::Professional, "CA002000005X  \r\n"));
     EXPECT_EQ(load_spec_file(Dialect::Professional, "301", dirs).field(rt::CA0, 2).length, 5);
 
     // A program whose location is unknown: the working directory and the compiled-in directory.
