@@ -336,14 +336,14 @@ void FileStructure::expect(RecordType type, int field, std::string_view text, lo
     const FieldSpec& fs = spec_.field(type, field);
     const int decimals = fs.type >= 0 && fs.type <= 9 ? fs.type : 0;
     long long value = 0;
-    if (!zoned_value(v, value)) damaged(type, line, std::string("Holds a ") + what + " That Is Not a Number");
+    if (!zoned_value(v, value)) damaged(type, line, std::string("Holds a ") + what + " That Is Not a Number (" + shown(v) + ")");
     if (value == 0) return;
     // A total too large for its field keeps its low digits.
     const long long modulus = power_of_ten(v.size());
     const bool fits = v.size() >= 18 || (read < modulus && read > -modulus);
     if (fits ? value != read : (value % modulus) != (read % modulus)) {
-        damaged(type, line, std::string("Gives a ") + what + " of " + amount_text(value, decimals) + ", but " +
-                                amount_text(read, decimals) + " Were Read");
+        damaged(type, line, std::string("Does Not Match What Was Read: ") + what + " " + amount_text(value, decimals) +
+                                ", Read " + amount_text(read, decimals));
     }
 }
 
