@@ -205,12 +205,12 @@ void FileStructure::check(RecordType type, std::string_view text, bool line_ende
 }
 
 void FileStructure::check_order(RecordType type, Role role, std::size_t line) {
-    const std::string claim_trailer = professional_ ? "XA0" : "90";
     if (blank_after_trailer_) damaged(type, line, "Is Out of Place (After the File Trailer)");
     if (place_ == Place::Start && role != Role::FileHeader) damaged(type, line, "Is Out of Place (Before the File Header)");
     if (place_ == Place::AfterFile && role != Role::FileHeader) damaged(type, line, "Is Out of Place (After the File Trailer)");
     const bool in_claim = place_ == Place::InClaim;
-    const std::string trailer_missing = "Is Out of Place (Claim Trailer " + claim_trailer + " Missing Before It)";
+    const char* trailer_missing = professional_ ? "Is Out of Place (Claim Trailer XA0 Missing Before It)"
+                                                : "Is Out of Place (Claim Trailer 90 Missing Before It)";
     switch (role) {
     case Role::FileHeader:
         if (in_claim) damaged(type, line, trailer_missing);

@@ -64,12 +64,11 @@ void convert_trans_dat(const std::filesystem::path& working_dir, const StreamCon
     const std::filesystem::path output_path = working_dir / "ANSI837.DAT";
     Descriptor claim(::open(output_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
     if (claim.get() < 0) throw open_failed;
-    if (::flock(claim.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            throw FatalError(emc::exit_code::kConversionRunning,
-                             "\n\n ANSI837.DAT In Use by Another Conversion in This Directory\n\n Program Terminated\n");
-        }
-        throw open_failed;
+    // A file system without locks (rare) leaves the run unguarded rather
+    // than stopping it.
+    if (::flock(claim.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        throw FatalError(emc::exit_code::kConversionRunning,
+                         "\n\n ANSI837.DAT In Use by Another Conversion in This Directory\n\n Program Terminated\n");
     }
     struct stat output_stat {};
     if (::fstat(claim.get(), &output_stat) != 0) throw open_failed;
