@@ -53,6 +53,9 @@ void ExitReporter(StatusRun& run, std::size_t argument_count, std::ostream& mess
 // existing directory, or the settings cannot be read.
 std::string ReadDataDirectory(const StatusRun& run, const platform::UserSettings& settings);
 
+// The same value without creating the settings file when it is missing.
+std::string DataDirectorySetting(const StatusRun& run, const platform::UserSettings& settings);
+
 // Trims leading and trailing blanks (and other control characters) of an argument.
 std::string TrimArgument(const std::string& argument);
 
