@@ -106,9 +106,14 @@ bool RefuseOutputNamingASideFile(StatusRun& run, const std::string& input, bool 
 }
 
 // One run per output file: a second run ends at once rather than remove
-// and replace what the first one is writing.
+// and replace what the first one is writing. A device or FIFO named as
+// output is never removed: there is nothing to guard.
 bool LockOutput(StatusRun& run) {
-    if (run.OutputLock.Acquire(run.Resolve(run.OutputName)) != OutputLock::Outcome::kHeld) return true;
+    const fs::path output = run.Resolve(run.OutputName);
+    std::error_code ec;
+    const fs::file_status target = fs::status(output, ec);  // through links
+    if (fs::exists(target) && !fs::is_regular_file(target)) return true;
+    if (run.OutputLock.Acquire(output) != OutputLock::Outcome::kHeld) return true;
     run.OutputRefused = true;
     Fail(run, "Output file '" + run.OutputName + "' is in use by another run", exit_code::kOutputFailed);
     return false;

@@ -42,8 +42,9 @@ void RunDispatch(StatusRun& run, const std::vector<std::string>& arguments, cons
 
 // Shows the pending message of a failed run: in the message box when fewer
 // than two arguments were given, otherwise as the only content of the output
-// file (in the message box when that file cannot be written, or when it is
-// the input and was refused). Closes ANSI277.ERR.
+// file (in the message box when that file cannot be written, or when it was
+// refused: the input, a file the run reads, or an output another run is
+// writing). Closes ANSI277.ERR.
 void ExitReporter(StatusRun& run, std::size_t argument_count, std::ostream& message_output);
 
 // The data directory of the code tables from the "DataDirectory" value of
