@@ -245,7 +245,9 @@ void PutBytes(std::string& table, std::size_t offset, std::uint32_t value, int b
 }
 std::uint32_t GetBytes(const std::string& table, std::size_t offset, int bytes) {
     std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(table[offset + std::size_t(i)]);
+    for (int i = bytes - 1; i >= 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(table[offset + std::size_t(i)]);
+    }
     return value;
 }
 
@@ -328,7 +330,8 @@ TEST_F(StsreptProgram, AnOutputThatIsAFileTheRunReadsIsRefused) {
     for (const Case& c : std::vector<Case>{
              {"in.277 ANSI277.IMP /IMPORT",
               "Output file 'ANSI277.IMP' is the import field specification file 'ANSI277.IMP'"},
-             {"in.277 ./ANSI277.IMP", "Output file './ANSI277.IMP' is the import field specification file 'ANSI277.IMP'"},
+             {"in.277 ./ANSI277.IMP",
+              "Output file './ANSI277.IMP' is the import field specification file 'ANSI277.IMP'"},
              {"bad.277 ANSI277.ERR", "Output file 'ANSI277.ERR' is the error report file 'ANSI277.ERR'"},
              {"in.277 ANSI277.ERR /DIR_ONE", "Output file 'ANSI277.ERR' is the error report file 'ANSI277.ERR'"},
              {"in.277 " + tables + "/RESPCODE.DBF",
