@@ -3,7 +3,7 @@
 # the end-to-end test inputs, so that the fuzzers start from inputs that reach
 # every loop writer:
 #
-#   fuzz/seeds.sh OUT_DIR EMCGEN
+#   fuzz/seeds.sh OUT_DIR EMCGEN MAKE_CODE_TABLES
 #
 #   OUT_DIR/clmprof  the bundled example TRANS.DAT, the seeds kept in
 #                    fuzz/corpus-clmprof/ and one TRANS.DAT per end-to-end
@@ -16,13 +16,15 @@
 #                    X12 version it is tested with, trailing blanks removed
 #   OUT_DIR/stsrept  every 277 file of examples/ and tests/status/data/, and
 #                    one of them with a byte-order mark and indented segments
+#   OUT_DIR/code_table  the example code tables (built with MAKE_CODE_TABLES)
 set -euo pipefail
 out="$1"
 emcgen="$2"
+make_code_tables="$3"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 spec="$root/data/emcsp301.dat"
 data="$root/tests/prof/data"
-mkdir -p "$out/clmprof" "$out/clminst" "$out/stsrept"
+mkdir -p "$out/clmprof" "$out/clminst" "$out/stsrept" "$out/code_table"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -116,3 +118,7 @@ done
 # As some public files come: a UTF-8 byte-order mark, one indented segment per line.
 { printf '\357\273\277  '; sed -e 's/$/\r/' -e '2,$s/^/\t  /' "$root/examples/status/x212-claim-level-status.277"; } \
   >"$out/stsrept/bom-indented.277"
+
+# --- code tables
+"$make_code_tables" "$root/examples/status/code-tables" "$out/code_table" >/dev/null ||
+  echo "seeds: the example code tables could not be built" >&2

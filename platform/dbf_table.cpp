@@ -3,8 +3,11 @@
 #include <shapefil.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <fstream>
 #include <system_error>
 
 namespace platform {
@@ -45,6 +48,50 @@ std::optional<std::filesystem::path> find_table_file(const std::filesystem::path
     return std::nullopt;
 }
 
+// The sizes the fixed part of a dBASE header claims (bytes 4-11).
+struct HeaderSizes {
+    std::uint64_t record_count = 0;
+    std::uint64_t header_length = 0;
+    std::uint64_t record_length = 0;
+};
+
+std::optional<HeaderSizes> read_header_sizes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 12> bytes{};
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        return std::nullopt;
+    }
+    HeaderSizes sizes;
+    sizes.record_count = std::uint64_t(bytes[4]) | std::uint64_t(bytes[5]) << 8 | std::uint64_t(bytes[6]) << 16 |
+                         std::uint64_t(bytes[7]) << 24;
+    sizes.header_length = std::uint64_t(bytes[8]) | std::uint64_t(bytes[9]) << 8;
+    sizes.record_length = std::uint64_t(bytes[10]) | std::uint64_t(bytes[11]) << 8;
+    return sizes;
+}
+
+// A table is read only when its header agrees with itself and with the file:
+// the field descriptors (32 bytes each after the 32-byte fixed part, and the
+// terminator) fit the header length, every field is at least one character
+// wide, a record is the deletion flag followed by the fields, and the records
+// the header counts lie within the file. A damaged header would otherwise
+// make every record read past the end of the file (a count of four billion
+// records runs for hours) or cut the fields at the wrong places.
+bool header_fits_file(DBFHandle dbf, const HeaderSizes& sizes, std::uintmax_t file_size) {
+    const int fields = DBFGetFieldCount(dbf);
+    if (fields < 1) return false;
+    if (sizes.header_length < 32 * (std::uint64_t(fields) + 1) + 1 || sizes.header_length > file_size) return false;
+    std::uint64_t widths = 0;
+    for (int i = 0; i < fields; ++i) {
+        int width = 0;
+        DBFGetFieldInfo(dbf, i, nullptr, &width, nullptr);
+        if (width < 1) return false;
+        widths += std::uint64_t(width);
+    }
+    if (sizes.record_length != widths + 1) return false;
+    if (DBFGetRecordCount(dbf) < 0 || std::uint64_t(DBFGetRecordCount(dbf)) != sizes.record_count) return false;
+    return sizes.record_count * sizes.record_length <= file_size - sizes.header_length;
+}
+
 std::string trim_blanks(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
@@ -65,13 +112,24 @@ struct DbfTable::Handle {
 DbfTable::DbfTable(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
 DbfTable::~DbfTable() = default;
 
+std::optional<std::filesystem::path> DbfTable::Locate(const std::filesystem::path& file) {
+    return find_table_file(file);
+}
+
 std::unique_ptr<DbfTable> DbfTable::Open(const std::filesystem::path& file) {
     const auto found = find_table_file(file);
     if (!found) return nullptr;
+    std::error_code ec;
+    const std::uintmax_t file_size = std::filesystem::file_size(*found, ec);
+    if (ec) return nullptr;
+    const auto sizes = read_header_sizes(*found);
+    if (!sizes) return nullptr;
     SAHooks hooks = quiet_hooks();
     DBFHandle dbf = DBFOpenLL(found->string().c_str(), "rb", &hooks);
     if (dbf == nullptr) return nullptr;
-    return std::unique_ptr<DbfTable>(new DbfTable(std::make_unique<Handle>(dbf)));
+    auto handle = std::make_unique<Handle>(dbf);
+    if (!header_fits_file(dbf, *sizes, file_size)) return nullptr;
+    return std::unique_ptr<DbfTable>(new DbfTable(std::move(handle)));
 }
 
 bool DbfTable::Create(const std::filesystem::path& file, const std::vector<DbfColumn>& columns,

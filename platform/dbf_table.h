@@ -29,8 +29,15 @@ public:
     // Opens an existing table for reading. The file name is matched without
     // regard to case when no file of exactly that name exists (tables copied
     // from a case-insensitive file system keep working). Null when the file
-    // is missing or is not a dBASE table.
+    // is missing or is not a dBASE table, or when its header does not agree
+    // with the file: field descriptors that do not fit the header length, a
+    // field of width 0, a record length other than the field widths plus the
+    // deletion flag, or more records than the file holds.
     static std::unique_ptr<DbfTable> Open(const std::filesystem::path& file);
+
+    // The file Open reads for this name (a regular file, matched without
+    // regard to case as above), or nullopt.
+    static std::optional<std::filesystem::path> Locate(const std::filesystem::path& file);
 
     // Writes a new table with these columns and rows, replacing any file of
     // that name; every row holds one text per column. Returns false and sets

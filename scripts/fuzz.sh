@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs each for a
-# bounded time: the whole professional conversion (clmprof_fuzz) and stsrept
-# with every writer (stsrept_fuzz).
+# bounded time: the whole professional and institutional conversions
+# (clmprof_fuzz, clminst_fuzz), stsrept with every writer (stsrept_fuzz) and
+# the opening and searching of a code table (code_table_fuzz).
 #
 #   bash scripts/fuzz.sh [SECONDS]     # per target; default 120 (what CI runs)
 #   bash scripts/fuzz.sh 1800          # a longer campaign
@@ -19,17 +20,18 @@ jobs="${BUILD_JOBS:-2}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCLAIMS_BUILD_FUZZ=ON -DCLAIMS_BUILD_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target stsrept_fuzz clmprof_fuzz clminst_fuzz -j"$jobs"
+cmake --build "$build" --target stsrept_fuzz clmprof_fuzz clminst_fuzz code_table_fuzz -j"$jobs"
 
-# emcgen builds the clmprof seeds; it comes from the ordinary build.
-if [ ! -x "$root/build/tools/emcgen" ]; then
+# emcgen builds the clmprof seeds, make_code_tables the code table seeds;
+# they come from the ordinary build.
+if [ ! -x "$root/build/tools/emcgen" ] || [ ! -x "$root/build/tools/make_code_tables" ]; then
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$root/build" --target emcgen -j"$jobs"
+  cmake --build "$root/build" --target emcgen make_code_tables -j"$jobs"
 fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-bash "$root/fuzz/seeds.sh" "$work/seeds" "$root/build/tools/emcgen"
+bash "$root/fuzz/seeds.sh" "$work/seeds" "$root/build/tools/emcgen" "$root/build/tools/make_code_tables"
 
 # run_target NAME SEEDS MAX_LEN [extra libFuzzer options]
 run_target() {
@@ -59,3 +61,5 @@ run_target clmprof_fuzz "$work/seeds/clmprof" "${CLMPROF_MAX_LEN:-8192}" -dict="
 # claim with its payers and service records (CLMINST_MAX_LEN to change it).
 run_target clminst_fuzz "$work/seeds/clminst" "${CLMINST_MAX_LEN:-32768}" -dict="$root/fuzz/clminst.dict"
 run_target stsrept_fuzz "$work/seeds/stsrept" 4096 -dict="$root/fuzz/stsrept.dict"
+# The example tables are up to 10 KB: 16 KB hold each with room to grow.
+run_target code_table_fuzz "$work/seeds/code_table" 16384

@@ -87,6 +87,17 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
+// The file name as the last field of its one line: in capitals, with every
+// control character (a line feed or tab in the name) written as "?".
+std::string ListedName(const std::string& name) {
+    std::string listed = UpperCase(name);
+    for (char& c : listed) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '?';
+    }
+    return DelimitedValue(listed);
+}
+
 std::string ListingLine(const FileSummary& s, const std::string& name) {
     std::string line;
     for (const std::string* value : {&s.GS04, &s.GS05, &s.GS02, &s.GS03, &s.ISA13, &s.GS06, &s.ST02}) {
@@ -95,7 +106,7 @@ std::string ListingLine(const FileSummary& s, const std::string& name) {
     line += std::to_string(s.ClaimResponses) + "|" + std::to_string(s.ClaimResponses + s.OtherResponses) + "|" +
             std::to_string(s.ClaimAcknowledgements) + "|" +
             std::to_string(s.ClaimAcknowledgements + s.OtherAcknowledgements) + "|" +
-            DelimitedValue(UpperCase(name)) + "\r\n";
+            ListedName(name) + "\r\n";
     return line;
 }
 
@@ -119,10 +130,16 @@ int WriteDirectoryListing(StatusRun& run, const std::string& directory, const st
         for (const std::string& name : file_names) {
             const std::string path = folder + name;
             try {
-                OpenInput(run, path);
+                // Every entry of a directory is listed only when it is a
+                // regular file: a FIFO would wait for a writer.
+                if (dir_all) {
+                    OpenRegularInput(run, path);
+                } else {
+                    OpenInput(run, path);
+                }
                 FileSummary summary;
                 ListingWalker walker(run, summary);
-                rc = WalkEnvelopes(run, walker);
+                rc = WalkStatusEnvelopes(run, walker);
                 if (rc == result::kSuccess && summary.HasUnits()) {
                     WriteOutput(output, ListingLine(summary, name));
                     ++lines_written;
@@ -131,11 +148,17 @@ int WriteDirectoryListing(StatusRun& run, const std::string& directory, const st
             } catch (const OutputWriteError&) {
                 CloseInput(run);
                 throw;
-            } catch (const std::exception&) {
+            } catch (const std::exception& failure) {
                 CloseInput(run);
-                SetPendingMessage(run,
-                                  "Input file '" + path + " is not a valid " + "ANSI-277 file (unexpected exception)");
-                rc = exit_code::kInvalidInput;
+                if (!dir_all && dynamic_cast<const InputReadError*>(&failure) != nullptr) {
+                    // The one file named: as the report says of a file it cannot read.
+                    SetPendingMessage(run, "Unable to read ANSI-277 file '" + path + "'");
+                    rc = exit_code::kInputNotFound;
+                } else {
+                    SetPendingMessage(run, "Input file '" + path + " is not a valid " +
+                                               "ANSI-277 file (unexpected exception)");
+                    rc = exit_code::kInvalidInput;
+                }
             }
         }
         output.close();

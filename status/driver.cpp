@@ -72,6 +72,53 @@ bool RefuseOutputNamingTheInput(StatusRun& run, const std::string& input) {
     return true;
 }
 
+// An output that names a file the run reads or keeps beside its output (the
+// error report, the import field specification, a code table) or, with
+// /DIR_ALL, an entry of the input directory is refused like the input itself.
+bool RefuseOutputNamingASideFile(StatusRun& run, const std::string& input, bool dir_all,
+                                 const platform::UserSettings& settings) {
+    const fs::path output = run.Resolve(run.OutputName);
+    std::string what;
+    if (NamesTheFile(output, run.Resolve(kErrorReportFileName))) {
+        what = std::string("is the error report file '") + kErrorReportFileName + "'";
+    } else if (NamesTheFile(output, run.Resolve(kImportSpecificationFileName))) {
+        what = std::string("is the import field specification file '") + kImportSpecificationFileName + "'";
+    } else if (dir_all && IsExistingDirectory(run.Resolve(input)) && IsInDirectory(output, run.Resolve(input))) {
+        what = "is in the input directory '" + input + "'";
+    } else {
+        const CodeTables tables(DataDirectorySetting(run, settings), run.WorkingDirectory);
+        std::vector<CodeTableLayout> layouts{StatusTableLayout()};
+        for (int code_type = kCodeTypeAdaCode; code_type <= kCodeTypeModifier; ++code_type) {
+            layouts.push_back(*CodeTableLayoutFor(code_type));
+        }
+        for (const CodeTableLayout& layout : layouts) {
+            const auto table = platform::DbfTable::Locate(tables.TablePath(layout.file));
+            if (table && NamesTheInput(output, *table)) {
+                what = "is the code table '" + table->string() + "'";
+                break;
+            }
+        }
+    }
+    if (what.empty()) return false;
+    run.OutputRefused = true;
+    Fail(run, "Output file '" + run.OutputName + "' " + what, exit_code::kOutputFailed);
+    return true;
+}
+
+// One run per output file: a second run ends at once rather than remove
+// and replace what the first one is writing. A device or FIFO named as
+// output is never removed: there is nothing to guard.
+bool LockOutput(StatusRun& run) {
+    const fs::path output = run.Resolve(run.OutputName);
+    std::error_code ec;
+    const fs::file_status target = fs::status(output, ec);  // through links
+    if (fs::exists(target) && !fs::is_regular_file(target)) return true;
+    if (run.OutputLock.Acquire(output) != OutputLock::Outcome::kHeld) return true;
+    run.OutputRefused = true;
+    Fail(run, "Output file '" + run.OutputName + "' is in use by another run", exit_code::kOutputFailed);
+    return false;
+}
+
 // DirOne: the file-name part of the input path and its directory part (with
 // its trailing "/", empty when there is none).
 void SplitInputPath(const std::string& path, std::string& directory, std::string& name) {
@@ -156,9 +203,8 @@ std::string TrimArgument(const std::string& argument) {
     return argument.substr(first, last - first);
 }
 
-std::string ReadDataDirectory(const StatusRun& run, const platform::UserSettings& settings) {
+std::string DataDirectorySetting(const StatusRun& run, const platform::UserSettings& settings) {
     try {
-        if (!settings.OpenOrCreate()) return {};
         const auto value = settings.Read("General", "DataDirectory");
         if (!value || value->empty()) return {};
         std::string directory = *value;
@@ -169,6 +215,15 @@ std::string ReadDataDirectory(const StatusRun& run, const platform::UserSettings
     } catch (const std::exception&) {
         return {};
     }
+}
+
+std::string ReadDataDirectory(const StatusRun& run, const platform::UserSettings& settings) {
+    try {
+        if (!settings.OpenOrCreate()) return {};
+    } catch (const std::exception&) {
+        return {};
+    }
+    return DataDirectorySetting(run, settings);
 }
 
 void RunDispatch(StatusRun& run, const std::vector<std::string>& arguments, const DriverEnvironment& environment) {
@@ -186,7 +241,11 @@ void RunDispatch(StatusRun& run, const std::vector<std::string>& arguments, cons
     // names the input is refused before anything is touched, and only regular
     // files are removed (a device or FIFO is written to, not deleted).
     run.OutputName = TrimArgument(arguments[1]);
-    if (RefuseOutputNamingTheInput(run, TrimArgument(arguments[0]))) return;
+    const std::string input = TrimArgument(arguments[0]);
+    if (RefuseOutputNamingTheInput(run, input)) return;
+    const bool dir_all = arguments.size() == 3 && TrimArgument(arguments[2]) == kSwitchDirAll;
+    if (RefuseOutputNamingASideFile(run, input, dir_all, platform::UserSettings(environment.SettingsFile))) return;
+    if (!LockOutput(run)) return;
     RemoveOldFile(run.Resolve(run.OutputName));
     RemoveOldFile(run.Resolve(kErrorReportFileName));
 

@@ -42,8 +42,9 @@ void RunDispatch(StatusRun& run, const std::vector<std::string>& arguments, cons
 
 // Shows the pending message of a failed run: in the message box when fewer
 // than two arguments were given, otherwise as the only content of the output
-// file (in the message box when that file cannot be written, or when it is
-// the input and was refused). Closes ANSI277.ERR.
+// file (in the message box when that file cannot be written, or when it was
+// refused: the input, a file the run reads, or an output another run is
+// writing). Closes ANSI277.ERR.
 void ExitReporter(StatusRun& run, std::size_t argument_count, std::ostream& message_output);
 
 // The data directory of the code tables from the "DataDirectory" value of
@@ -52,6 +53,9 @@ void ExitReporter(StatusRun& run, std::size_t argument_count, std::ostream& mess
 // run's working directory. Empty when the value is missing or empty, names no
 // existing directory, or the settings cannot be read.
 std::string ReadDataDirectory(const StatusRun& run, const platform::UserSettings& settings);
+
+// The same value without creating the settings file when it is missing.
+std::string DataDirectorySetting(const StatusRun& run, const platform::UserSettings& settings);
 
 // Trims leading and trailing blanks (and other control characters) of an argument.
 std::string TrimArgument(const std::string& argument);

@@ -53,9 +53,20 @@ void WriteErrorEntry(StatusRun& run, std::string_view message, std::string_view 
 }
 
 void ReportErrorReportFailure(StatusRun& run) {
-    if (!run.Errors.WriteFailed) return;
-    SetPendingMessage(run, UnwritableOutputMessage(kErrorReportFileName));
-    run.ExitCode = exit_code::kOutputFailed;
+    if (run.Errors.WriteFailed) {
+        SetPendingMessage(run, UnwritableOutputMessage(kErrorReportFileName));
+        run.ExitCode = exit_code::kOutputFailed;
+        return;
+    }
+    // The file could not be created: a run that fails on its input must not
+    // point at it for the details ("See ANSI277.ERR file ..."), nor end as
+    // if the errors had been recorded. An output that cannot be written
+    // stays the outcome; a listing of every file keeps its result.
+    if (run.Errors.CreationFailed && run.ExitCode != exit_code::kSuccess &&
+        run.ExitCode != exit_code::kOutputFailed) {
+        SetPendingMessage(run, std::string("Cannot Open Error Report File ") + kErrorReportFileName);
+        run.ExitCode = exit_code::kErrorReportNotCreated;
+    }
 }
 
 void CloseErrorReport(StatusRun& run) {

@@ -41,7 +41,10 @@ void WriteErrorEntry(StatusRun& run, std::string_view message, std::string_view 
 // Closes the file when it is open.
 void CloseErrorReport(StatusRun& run);
 
-// Makes a failed write of the error report the outcome of the run.
+// Makes a failed write of the error report the outcome of the run; when the
+// file could not be created, a run that otherwise fails (except on its own
+// output) ends with ExitCode 16 and "Cannot Open Error Report File
+// ANSI277.ERR", whatever structure error came after.
 void ReportErrorReportFailure(StatusRun& run);
 
 // Replaces PendingMessage.

@@ -191,6 +191,8 @@ std::string ResolveImportValue(const StatusRun& run, const TImportFieldsTableEnt
         return {};
     }
     if (entry.StatusIndex < 0) return LookupField(run, loops, references);
+    // The billing product reads the import file by fixed fields: occurrences
+    // are those of the first ten STC records, as they always were.
     if (entry.StatusIndex >= kStatusRecordsPerLevel) return {};
     return LookupStatusField(run, run.LoopDataStore.STC_2200D[static_cast<std::size_t>(entry.StatusIndex)],
                              references);
@@ -198,7 +200,7 @@ std::string ResolveImportValue(const StatusRun& run, const TImportFieldsTableEnt
 
 int WriteImportFile(StatusRun& run, std::ostream& output) {
     ImportWriter writer(run, output);
-    return WalkEnvelopes(run, writer);
+    return WalkStatusEnvelopes(run, writer);
 }
 
 }  // namespace status

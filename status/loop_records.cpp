@@ -11,6 +11,8 @@ namespace {
 const std::string kEmptyText;
 
 void ClearRecords(TSTCRecords& records) {
+    // Removing the records added at the end leaves the others in place.
+    if (records.size() > std::size_t(kStatusRecordsPerLevel)) records.resize(std::size_t(kStatusRecordsPerLevel));
     for (auto& record : records) record.Clear();
 }
 
@@ -111,6 +113,7 @@ void BuildLoopTables(LoopDataStore& s) {
     auto small4 = [&](TAnsiRecord& r) { reset(r, 4, 3); };  // DMG, TRN, DTP
     auto small3 = [&](TAnsiRecord& r) { reset(r, 3, 2); };  // REF, QTY, AMT
     auto stc = [&](TSTCRecords& rs) {
+        rs.resize(std::size_t(kStatusRecordsPerLevel));
         for (auto& r : rs) reset(r, 14, 12);
     };
 
@@ -214,15 +217,18 @@ void CopySegment(const TAnsiRecord& current_segment, TAnsiRecord& record) {
     }
 }
 
-bool CopyStatusSegment(const TAnsiRecord& current_segment, TSTCRecords& records) {
-    for (auto& record : records) {
-        if (!record.HoldsSegment()) {
-            CopySegment(current_segment, record);
-            // A segment whose identifier is empty cannot reach here (only "STC" is copied).
-            return true;
+void CopyStatusSegment(const TAnsiRecord& current_segment, TSTCRecords& records) {
+    // Records are filled in order: past the first ten every record is taken.
+    // (A segment whose identifier is empty cannot reach here: only "STC" is copied.)
+    if (records.size() <= std::size_t(kStatusRecordsPerLevel)) {
+        for (auto& record : records) {
+            if (!record.HoldsSegment()) {
+                CopySegment(current_segment, record);
+                return;
+            }
         }
     }
-    return false;
+    CopySegment(current_segment, records.emplace_back());
 }
 
 void ClearLoopData(LoopDataStore& s, std::string_view loop) {

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +56,11 @@ struct TQTYSegment : TAnsiRecord { TQTYSegment() : TAnsiRecord(3, 2) {} };
 struct TAMTSegment : TAnsiRecord { TAMTSegment() : TAnsiRecord(3, 2) {} };
 struct TSVCSegment : TAnsiRecord { TSVCSegment() : TAnsiRecord(8, 7) {} };
 
-// Most STC segments kept per level; later ones are read and dropped.
+// STC records every level starts with. A level that holds more STC segments
+// gets more records (none is dropped); clearing the level goes back to ten.
+// Records never move: LoopRecordList refers to the first of each level.
 inline constexpr int kStatusRecordsPerLevel = 10;
-using TSTCRecords = std::array<TSTCSegment, kStatusRecordsPerLevel>;
+using TSTCRecords = std::deque<TSTCSegment>;
 
 // Qualifiers of the REF records kept per loop, in record order.
 inline constexpr std::array<const char*, 6> kProviderReferenceQualifiers = {"0B", "1G", "G2", "LU", "SY", "TJ"};
@@ -139,15 +142,15 @@ void BuildLoopTables(LoopDataStore& store);
 // Copies the CurrentSegment elements at positions 0 to the record's LastIndex.
 void CopySegment(const TAnsiRecord& current_segment, TAnsiRecord& record);
 
-// Puts a segment into the first empty record of a level's STC records;
-// returns false (the segment dropped) when all ten are taken.
-bool CopyStatusSegment(const TAnsiRecord& current_segment, TSTCRecords& records);
+// Puts a segment into the first empty record of a level's STC records, or
+// into a record added after them when all are taken.
+void CopyStatusSegment(const TAnsiRecord& current_segment, TSTCRecords& records);
 
 // Empties the records of a loop and of every loop after it in the hierarchy.
 void ClearLoopData(LoopDataStore& store, std::string_view loop);
 
-// Empties the SVC record, the ten 2220D STC records and the REF FJ, REF XZ and
-// DTP records of 2220D.
+// Empties the SVC record, the 2220D STC records (back to ten) and the REF FJ,
+// REF XZ and DTP records of 2220D.
 void ClearServiceLineData(LoopDataStore& store);
 
 // Hierarchy order of loop labels: the level letter (fifth character) first,

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -14,6 +16,71 @@ bool NamesTheInput(const fs::path& output, const fs::path& input) {
     std::error_code ec;
     const bool same = fs::equivalent(output, input, ec);
     return !ec && same;
+}
+
+bool NamesTheFile(const fs::path& output, const fs::path& file) {
+    if (output.empty() || file.empty()) return false;
+    if (NamesTheInput(output, file)) return true;
+    std::error_code ec;
+    const fs::path a = fs::weakly_canonical(fs::absolute(output, ec), ec);
+    if (ec) return false;
+    const fs::path b = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    return !ec && a == b;
+}
+
+bool IsInDirectory(const fs::path& output, const fs::path& directory) {
+    if (output.empty() || directory.empty()) return false;
+    const fs::path lexical = output.lexically_normal();
+    if (!lexical.has_filename()) return false;  // "dir/": the directory itself
+    const fs::path parent = lexical.has_parent_path() ? lexical.parent_path() : fs::path(".");
+    std::error_code ec;
+    const bool same = fs::equivalent(parent, directory, ec);
+    return !ec && same;
+}
+
+OutputLock::~OutputLock() { Release(); }
+
+OutputLock::Outcome OutputLock::Acquire(const fs::path& output) {
+    Release();
+    const fs::path lexical = output.lexically_normal();
+    if (!lexical.has_filename()) return Outcome::kUnavailable;
+    const fs::path file = fs::path(lexical.string() + ".lock");
+    // A run that lets the lock go removes the file while holding it: the
+    // file locked must still be the one of that name, else start again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int fd;
+        do {
+            fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return Outcome::kUnavailable;
+        int rc;
+        do {
+            rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(fd);
+            return held ? Outcome::kHeld : Outcome::kUnavailable;
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(fd, &locked) == 0 && ::lstat(file.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+            locked.st_ino == named.st_ino) {
+            fd_ = fd;
+            file_ = file;
+            return Outcome::kLocked;
+        }
+        ::close(fd);
+    }
+    return Outcome::kUnavailable;
+}
+
+void OutputLock::Release() {
+    if (fd_ < 0) return;
+    ::unlink(file_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    file_.clear();
 }
 
 void RemoveOldFile(const fs::path& path) {

@@ -26,6 +26,40 @@ public:
 // file under another spelling or through a link included).
 bool NamesTheInput(const std::filesystem::path& output, const std::filesystem::path& input);
 
+// True when `output` names the file `file` of the working directory, whether
+// that exists or not (the same file under another spelling or through a link
+// included).
+bool NamesTheFile(const std::filesystem::path& output, const std::filesystem::path& file);
+
+// True when `output` would be an entry of the existing directory `directory`.
+bool IsInDirectory(const std::filesystem::path& output, const std::filesystem::path& directory);
+
+// One run per output file: an advisory lock (flock) on "<output>.lock" in the
+// output's folder, held from before the old output is removed until the
+// exit-time message has been written. The lock file is removed when the lock
+// is let go; a run that finds it held does not wait.
+class OutputLock {
+public:
+    enum class Outcome {
+        kLocked,       // this run holds the lock
+        kHeld,         // another run holds it
+        kUnavailable,  // no lock file can be made there (a read-only folder, a device's folder): run without
+    };
+
+    OutputLock() = default;
+    ~OutputLock();
+    OutputLock(const OutputLock&) = delete;
+    OutputLock& operator=(const OutputLock&) = delete;
+
+    Outcome Acquire(const std::filesystem::path& output);
+    // Removes the lock file and lets the lock go (also done on destruction).
+    void Release();
+
+private:
+    int fd_ = -1;
+    std::filesystem::path file_;
+};
+
 // Removes an old file before the run: a regular file, or a link to one (or a
 // link to nothing), loses its directory entry; anything else is left alone.
 // A failure is not reported.

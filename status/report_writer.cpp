@@ -609,7 +609,7 @@ std::string KindLabel(int transaction_kind) {
 
 int WriteStatusReport(StatusRun& run, std::ostream& output, bool errors_only) {
     ReportWriter writer(run, output, errors_only);
-    return WalkEnvelopes(run, writer);
+    return WalkStatusEnvelopes(run, writer);
 }
 
 }  // namespace status

@@ -13,6 +13,7 @@
 #include "status/import_writer.h"
 #include "status/loop_records.h"
 #include "status/loop_recognition.h"
+#include "status/output_file.h"
 #include "status/text_forms.h"
 #include "status/x12_reader.h"
 
@@ -40,8 +41,11 @@ struct StatusRun {
     bool ReportMode = false;
     std::string DataDirectory;  // directory of the code tables, "" = working directory; ends with "/"
     bool OutputOpen = false;
-    // The output names the input: the exit-time message must not replace it.
+    // The output names the input or a file the run reads, or another run is
+    // writing it: the exit-time message must not replace it.
     bool OutputRefused = false;
+    // Held while this run may remove and write the output.
+    status::OutputLock OutputLock;
 
     // Code tables; started by the driver before any file is read.
     std::unique_ptr<status::CodeTables> CodeTables;

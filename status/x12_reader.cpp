@@ -141,16 +141,22 @@ bool InputDelimiters::IsDelimiter(unsigned char c) const {
            (HasRepetitionSeparator && c == static_cast<unsigned char>(RepetitionSeparator));
 }
 
-void OpenInput(StatusRun& run, const std::string& path) {
+namespace {
+
+void OpenInputFile(StatusRun& run, const std::string& path, bool regular_file_only) {
     CloseInput(run);
     const std::filesystem::path full = run.Resolve(path);
+    // Opening a FIFO waits for a writer: when only a regular file will do,
+    // the open must not wait to find out.
+    const int flags = O_RDONLY | O_CLOEXEC | (regular_file_only ? O_NONBLOCK : 0);
     int fd;
     do {
-        fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(full.c_str(), flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) throw InputReadError(path);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (regular_file_only && !S_ISREG(info.st_mode)) ||
+        (regular_file_only && ::fcntl(fd, F_SETFL, O_RDONLY) != 0)) {
         ::close(fd);
         throw InputReadError(path);
     }
@@ -160,6 +166,12 @@ void OpenInput(StatusRun& run, const std::string& path) {
     run.Input.Stream = std::move(stream);
     run.Input.OwnedBuffer = std::move(buffer);
 }
+
+}  // namespace
+
+void OpenInput(StatusRun& run, const std::string& path) { OpenInputFile(run, path, false); }
+
+void OpenRegularInput(StatusRun& run, const std::string& path) { OpenInputFile(run, path, true); }
 
 void OpenInputText(StatusRun& run, const std::string& name, std::string text) {
     OpenInputStream(run, name, std::make_unique<std::istringstream>(std::move(text)));
@@ -440,6 +452,42 @@ int WalkEnvelopes(StatusRun& run, EnvelopeVisitor& visitor) {
     }
     visitor.FileEnd();
     return rc;
+}
+
+namespace {
+
+// Passes every point of the walk on and counts the transaction sets accepted.
+class TransactionSetCounter : public EnvelopeVisitor {
+public:
+    explicit TransactionSetCounter(EnvelopeVisitor& inner) : inner_(inner) {}
+
+    void InterchangeStart(int interchange) override { inner_.InterchangeStart(interchange); }
+    void GroupStart(int group) override { inner_.GroupStart(group); }
+    void TransactionStart(int transaction) override {
+        ++sets_;
+        inner_.TransactionStart(transaction);
+    }
+    int Units() override { return inner_.Units(); }
+    void TransactionEnd() override { inner_.TransactionEnd(); }
+    void GroupEnd() override { inner_.GroupEnd(); }
+    void InterchangeEnd() override { inner_.InterchangeEnd(); }
+    void FileEnd() override { inner_.FileEnd(); }
+
+    int sets() const { return sets_; }
+
+private:
+    EnvelopeVisitor& inner_;
+    int sets_ = 0;
+};
+
+}  // namespace
+
+int WalkStatusEnvelopes(StatusRun& run, EnvelopeVisitor& visitor) {
+    TransactionSetCounter counter(visitor);
+    const int rc = WalkEnvelopes(run, counter);
+    if (rc != result::kSuccess || counter.sets() > 0) return rc;
+    SetPendingMessage(run, InvalidFileMessage(run, "invalid or missing ST segment"));
+    return result::kInvalidHeader;
 }
 
 }  // namespace status

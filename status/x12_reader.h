@@ -74,6 +74,9 @@ private:
 // directory; the path is remembered as given. Throws InputReadError when the
 // file cannot be opened.
 void OpenInput(StatusRun& run, const std::string& path);
+// The same for a regular file only (or a link to one): anything else (a
+// FIFO, a device, a socket) throws InputReadError without waiting.
+void OpenRegularInput(StatusRun& run, const std::string& path);
 // The same over text already in memory (tests, fuzzing); `name` is used in messages.
 void OpenInputText(StatusRun& run, const std::string& name, std::string text);
 // The same over any stream.
@@ -140,5 +143,13 @@ public:
 // failure's result is returned. An input that ends before the IEA of an open
 // interchange fails with result 28 like one that ends inside a segment.
 int WalkEnvelopes(StatusRun& run, EnvelopeVisitor& visitor);
+
+// WalkEnvelopes over a file that must hold claim status responses: a walk
+// that ends without a failure but met no 277 transaction set in a claim
+// status group (an 837, a 999, a 277 whose ST01 names another set, an
+// interchange without groups) fails with result 12, "... (invalid or missing
+// ST segment)". Beside one 277 set, other groups and sets are skipped as
+// WalkEnvelopes skips them.
+int WalkStatusEnvelopes(StatusRun& run, EnvelopeVisitor& visitor);
 
 }  // namespace status

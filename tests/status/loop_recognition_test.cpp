@@ -146,6 +146,8 @@ TEST_F(RecognitionTest, ElevenStatusesInOneClaim) {
     EXPECT_EQ(Walk(File277("005010X212", kResponseTop + "HL*4*3*22*0~NM1*IL*1*DOE~TRN*2*T1~" + stcs)), 0);
     EXPECT_EQ(Levels(), (std::vector<int>{3}));
     EXPECT_EQ(run.LoopDataStore.STC_2200D[9].Element(1), "A1:10");
+    ASSERT_EQ(run.LoopDataStore.STC_2200D.size(), 11u);
+    EXPECT_EQ(run.LoopDataStore.STC_2200D[10].Element(1), "A1:11");
 }
 
 TEST_F(RecognitionTest, ServiceLinesOfA4010ClaimNeedNoStatus) {

@@ -127,15 +127,25 @@ TEST_F(LookupTest, StatusFieldsComeFromTheGivenRecord) {
     EXPECT_EQ(status::LookupStatusField(store.STC_2200D[2], ':', "STC01-1"), "");
 }
 
-TEST_F(LookupTest, AnEleventhStatusIsDropped) {
-    for (int i = 1; i <= 10; ++i) {
-        EXPECT_TRUE(status::CopyStatusSegment(Segment("STC*A1:" + std::to_string(i)), store.STC_2200B));
-    }
-    EXPECT_FALSE(status::CopyStatusSegment(Segment("STC*A1:11"), store.STC_2200B));
+TEST_F(LookupTest, StatusesPastTheTenthAreKeptAndClearedWithTheLevel) {
+    const status::TAnsiRecord* first = &store.STC_2200B[0];
+    for (int i = 1; i <= 25; ++i) status::CopyStatusSegment(Segment("STC*A1:" + std::to_string(i)), store.STC_2200B);
+    ASSERT_EQ(store.STC_2200B.size(), 25u);
     EXPECT_EQ(store.STC_2200B[0].Element(1), "A1:1");
     EXPECT_EQ(store.STC_2200B[9].Element(1), "A1:10");
-    // Through the loop table only the first STC of a level is reachable.
+    EXPECT_EQ(store.STC_2200B[24].Element(1), "A1:25");
+    EXPECT_EQ(status::LookupStatusField(store.STC_2200B[24], ':', "STC01-2"), "25");
+    // Through the loop table only the first STC of a level is reachable, and
+    // it has not moved.
+    EXPECT_EQ(&store.STC_2200B[0], first);
     EXPECT_EQ(Lookup("2200B", "STC01-2"), "1");
+
+    // Clearing the level leaves ten empty records, filled again from the first.
+    status::ClearLoopData(store, "2000B");
+    ASSERT_EQ(store.STC_2200B.size(), 10u);
+    for (const auto& stc : store.STC_2200B) EXPECT_FALSE(stc.HoldsSegment());
+    status::CopyStatusSegment(Segment("STC*A2:1"), store.STC_2200B);
+    EXPECT_EQ(Lookup("2200B", "STC01-1"), "A2");
 }
 
 TEST_F(LookupTest, RecordsKeepOnlyTheirPositions) {
