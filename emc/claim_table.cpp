@@ -71,7 +71,14 @@ ClaimTable::~ClaimTable() = default;
 ClaimTable::ClaimTable(ClaimTable&&) noexcept = default;
 ClaimTable& ClaimTable::operator=(ClaimTable&&) noexcept = default;
 
-void ClaimTable::check_file_structure() { structure_ = std::make_unique<FileStructure>(spec_); }
+void ClaimTable::check_file_structure() {
+    structure_ = std::make_unique<FileStructure>(spec_);
+    check_values_ = true;
+}
+
+void ClaimTable::check_value(const Record& r, int field, std::string_view value) const {
+    require_valid_value(spec_, r.type, field, value, r.line);
+}
 
 bool ClaimTable::starts_claim(RecordType type) const {
     // AA0, AA1, BA0, BA1, BA2, CA0 / 01, 02, 10, 11, 20.
@@ -311,7 +318,8 @@ int ClaimTable::parent_for(RecordType type, const int parent_positions[2]) const
     return 0;
 }
 
-void ClaimTable::store(RecordType type, std::string_view line, bool has_nul, int parent_positions[2]) {
+void ClaimTable::store(RecordType type, std::string_view line, bool has_nul, std::size_t line_number,
+                       int parent_positions[2]) {
     const int limit = professional() ? kProfessionalRecordLimit : kInstitutionalRecordLimit;
     if (next_free_ > limit) throw FatalError(exit_code::kClaimTableOverflow, kOverflow);
     const int n = next_free_;
@@ -326,6 +334,7 @@ void ClaimTable::store(RecordType type, std::string_view line, bool has_nul, int
     // A free record keeps its buffer from earlier claim groups.
     r.text.assign(line);
     r.has_nul = has_nul;
+    r.line = line_number;
     r.type = type;
     r.prev = r.next = r.parent = 0;
     TypeState& t = types_[type];
@@ -396,7 +405,7 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
                     // A record that starts the next claim is checked when it
                     // is read again for that claim.
                     if (type >= 0 && !(header_read && starts_claim(type)))
-                        structure_->check(type, line, ended, line_number);
+                        structure_->check(type, line, has_nul, ended, line_number);
                 } catch (const FatalError&) {
                     // A last line cut short: the file ended before its trailer.
                     if (!ended) throw FatalError(exit_code::kMissingFileTrailer, missing_file_trailer_message(dialect()));
@@ -430,7 +439,7 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
                 claim_header();
                 header_read = true;
             }
-            store(type, line, has_nul, parent_positions);
+            store(type, line, has_nul, line_number, parent_positions);
             previous_type_ = type;
         }
     } catch (const std::bad_alloc&) {

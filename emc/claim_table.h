@@ -73,8 +73,9 @@ public:
     // consumed (or asking where the stream stands) at every group.
     void set_sole_reader(bool sole) { sole_reader_ = sole; }
     // From now on every record read is checked against the structure of a
-    // whole TRANS.DAT (see FileStructure): order, claim identity, trailer
-    // counts and field values. Blank lines after the file trailer are passed
+    // whole TRANS.DAT (see FileStructure): order, claim identity and trailer
+    // counts; and every amount, quantity or date field read is checked to
+    // hold one (require_valid_value). Blank lines after the file trailer are passed
     // over, and a last line cut short that fails a check is reported as the
     // missing file trailer (exit 22) it is.
     void check_file_structure();
@@ -146,6 +147,12 @@ public:
     // from the previous batch's.
     bool ProviderChanged = false;
 
+    // Length of p[0, n) without its trailing blanks; `before` bytes ahead
+    // of p may be read too.
+    static std::size_t length_without_trailing_blanks(const char* p, std::size_t n, std::size_t before) {
+        return without_trailing_blanks(p, n, before);
+    }
+
     // Type of the last record read (-1 before the first; institutional lines
     // that are passed over do not count). Once read_EMC_claim has returned -1
     // it tells whether the file ended on its file trailer.
@@ -157,6 +164,7 @@ private:
         RecordType type = -1;
         int prev = 0, next = 0, parent = 0;
         bool has_nul = false;  // a NUL in the text (cleared field or input byte)
+        std::size_t line = 0;  // its line in the input (when the structure is checked)
     };
     struct TypeState {
         int count = 0, first = 0, last = 0, current = 0;
@@ -211,7 +219,8 @@ private:
     void clear_records_from(int record);
     void batch_header(std::string_view line);
     void claim_header();
-    void store(RecordType type, std::string_view line, bool has_nul, int parent_positions[2]);
+    void store(RecordType type, std::string_view line, bool has_nul, std::size_t line_number,
+               int parent_positions[2]);
     int parent_for(RecordType type, const int parent_positions[2]) const;
     // Parent type whose selector chooses a child type's record, or -1.
     RecordType selecting_parent(RecordType type) const;
@@ -231,15 +240,21 @@ private:
         const std::uint32_t bounds = field_bounds_[static_cast<std::size_t>(r.type) * EmcSpec::kFieldSlots +
                                                    static_cast<std::size_t>(field)];
         if (bounds == 0) return {};
-        const std::size_t begin = bounds >> 16, length = bounds & 0xFFFF;
+        const std::size_t begin = bounds >> 16, length = bounds & EmcSpec::kLengthMask;
         if (start) *start = static_cast<int>(begin);
         const std::string& text = r.text;
         if (begin >= text.size()) return {};
         const char* p = text.data() + begin;
         const std::size_t n = std::min(text.size() - begin, length);
         // Up to a cleared (NUL) character, trailing blanks removed.
-        return {p, without_trailing_blanks(p, r.has_nul ? up_to_nul(p, n) : n, begin)};
+        const std::string_view value{p, without_trailing_blanks(p, r.has_nul ? up_to_nul(p, n) : n, begin)};
+        // An amount, quantity or date is checked where it is read for
+        // converting.
+        if ((bounds & EmcSpec::kConvertedBit) != 0 && check_values_ && !value.empty()) check_value(r, field, value);
+        return value;
     }
+    // Throws FatalError (26) unless a converted field's value is one.
+    void check_value(const Record& r, int field, std::string_view value) const;
     // field_view's read of a chosen record: the text, remembered for
     // clear_EMC_field.
     std::string_view read_field(int record, int field) {
@@ -286,6 +301,7 @@ private:
     EmcSpec spec_;
     LineBlanks blanks_;
     std::unique_ptr<FileStructure> structure_;  // set by check_file_structure
+    bool check_values_ = false;                 // set by check_file_structure
     std::size_t line_number_ = 0;               // lines taken from the input
     InputBuffer input_;
     bool sole_reader_ = false;

@@ -66,9 +66,11 @@ void EmcSpec::set_field(RecordType type, int field, FieldSpec spec) {
     // Lines are far shorter than 64K: a field starting beyond that reads as
     // empty either way.
     const bool readable = spec.length > 0 && spec.start >= 0 && spec.start <= 0xFFFF;
+    const bool converted = (spec.type >= 0 && spec.type <= 9) || spec.type == 'D';
     t.bounds[slot * kFieldSlots + static_cast<std::size_t>(field)] =
         readable ? static_cast<std::uint32_t>(spec.start) << 16 |
-                       static_cast<std::uint32_t>(std::min(spec.length, 0xFFFF))
+                       static_cast<std::uint32_t>(std::min<int>(spec.length, kLengthMask)) |
+                       (converted ? kConvertedBit : 0)
                  : 0;
 }
 

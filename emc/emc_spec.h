@@ -60,7 +60,11 @@ public:
 
     // Where each field lies, packed small for the record readers: entry
     // type * kFieldSlots + field holds start << 16 | length, 0 for a field
-    // that reads as empty (not described, or starting beyond 64K).
+    // that reads as empty (not described, or starting beyond 64K). Amount,
+    // quantity and date fields (type code 0-9 or D) also carry
+    // kConvertedBit, so that a reader can check their values.
+    static constexpr std::uint32_t kConvertedBit = 0x8000;
+    static constexpr std::uint32_t kLengthMask = 0x7FFF;
     const std::uint32_t* packed_bounds() const { return tables_->bounds.data(); }
 
 private:

@@ -1,6 +1,7 @@
 #include "emc/file_structure.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "emc/fatal_error.h"
 #include "emc/file_trailer.h"
@@ -145,15 +146,8 @@ FileStructure::FileStructure(const EmcSpec& spec)
             // Record types 2n to 8n.
             if (number >= 20 && number < 90) info.group = number / 10 - 2;
         }
-        for (int f = 1; f < EmcSpec::kFieldSlots; ++f) {
-            const FieldSpec& fs = spec.field(type, f);
-            if (fs.length <= 0 || fs.start < 0 || fs.start > 0xFFFF) continue;
-            const bool amount = fs.type >= 0 && fs.type <= 9;
-            if (!amount && fs.type != 'D') continue;
-            info.values.push_back(ValueField{static_cast<std::uint16_t>(fs.start),
-                                             static_cast<std::uint16_t>(std::min(fs.length, 0xFFFF)),
-                                             static_cast<std::uint8_t>(f), !amount});
-        }
+        const FieldSpec& id = spec.field(type, 3);
+        if (id.length > 0 && id.start >= 0) info.id_start = id.start, info.id_length = id.length;
     }
 }
 
@@ -176,7 +170,7 @@ bool FileStructure::pass_over_blank_line() {
     return true;
 }
 
-void FileStructure::check(RecordType type, std::string_view text, bool line_ended, std::size_t line) {
+void FileStructure::check(RecordType type, std::string_view text, bool has_nul, bool line_ended, std::size_t line) {
     if (type < 0 || static_cast<std::size_t>(type) >= types_.size()) return;
     const TypeInfo& info = types_[static_cast<std::size_t>(type)];
     const bool trailer = info.role == Role::ClaimTrailer || info.role == Role::BatchTrailer ||
@@ -188,8 +182,7 @@ void FileStructure::check(RecordType type, std::string_view text, bool line_ende
         throw FatalError(exit_code::kMissingFileTrailer, missing_file_trailer_message(spec_.dialect()));
     }
     check_order(type, info.role, line);
-    check_identity(type, text, line);
-    check_values(type, text, line);
+    check_identity(type, text, has_nul, line);
     if (info.group >= 0) ++group_counts_[static_cast<std::size_t>(info.group)];
     switch (info.role) {
     case Role::ClaimTrailer: claim_trailer(type, text, line); break;
@@ -285,13 +278,16 @@ std::string_view FileStructure::field_text(RecordType type, int field, std::stri
     return without_trailing_blanks(v);
 }
 
-void FileStructure::check_identity(RecordType type, std::string_view text, std::size_t line) {
-    const Role role = types_[static_cast<std::size_t>(type)].role;
-    if (role != Role::ClaimHeader && role != Role::ClaimRecord && role != Role::ClaimTrailer &&
-        role != Role::ClaimTrailerMore)
+void FileStructure::check_identity(RecordType type, std::string_view text, bool has_nul, std::size_t line) {
+    const TypeInfo& info = types_[static_cast<std::size_t>(type)];
+    if (info.role != Role::ClaimHeader && info.role != Role::ClaimRecord && info.role != Role::ClaimTrailer &&
+        info.role != Role::ClaimTrailerMore)
         return;
     // The patient control number, field 3 of every claim record.
-    std::string_view id = field_text(type, 3, text);
+    if (info.id_start < 0 || static_cast<std::size_t>(info.id_start) >= text.size()) return;
+    std::string_view id = text.substr(static_cast<std::size_t>(info.id_start), static_cast<std::size_t>(info.id_length));
+    if (has_nul) id = id.substr(0, id.find('\0'));
+    while (!id.empty() && id.back() == ' ') id.remove_suffix(1);
     while (!id.empty() && id.front() == ' ') id.remove_prefix(1);
     if (id.empty()) return;
     if (claim_id_.empty()) {
@@ -304,29 +300,44 @@ void FileStructure::check_identity(RecordType type, std::string_view text, std::
     }
 }
 
-void FileStructure::check_values(RecordType type, std::string_view text, std::size_t line) const {
-    for (const ValueField& f : types_[static_cast<std::size_t>(type)].values) {
-        if (f.start >= text.size()) continue;
-        std::string_view v = text.substr(f.start, f.length);
-        const auto nul = v.find('\0');
-        if (nul != std::string_view::npos) v = v.substr(0, nul);
-        v = without_trailing_blanks(v);
-        if (v.empty()) continue;
-        bool valid;
-        if (f.date) {
-            valid = v.find_first_not_of('0') == std::string_view::npos || is_calendar_date(v);
-        } else {
-            long long value = 0;
-            valid = v[0] == 'Z' || zoned_value(v, value);  // "Z": an explicit zero
-        }
-        if (!valid) {
-            throw FatalError(exit_code::kInvalidValue,
-                             "\n\n TRANS.DAT Invalid Value: Field " + record_name(type) + "-" +
-                                 std::to_string(f.number) + " on Line " + std::to_string(line) + " Is Not " +
-                                 (f.date ? "a Date" : "an Amount or Quantity") + " (" + shown(v) +
-                                 ")\n\n Program Terminated\n");
-        }
+void require_valid_value(const EmcSpec& spec, RecordType type, int field, std::string_view value, std::size_t line) {
+    const FieldSpec& fs = spec.field(type, field);
+    const bool date = fs.type == 'D';
+    const char* p = value.data();
+    const std::size_t n = value.size();
+    // Most values are plain digits, right-aligned: eight at a time.
+    std::size_t i = 0;
+    while (i < n && p[i] == ' ') ++i;
+    std::size_t d = i;
+    for (; d + 8 <= n; d += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + d, 8);
+        // A byte below '0' borrows, one above '9' carries into its top bit.
+        if (((w - 0x3030303030303030ULL) | (w + 0x4646464646464646ULL)) & 0x8080808080808080ULL) break;
     }
+    while (d < n && is_digit(p[d])) ++d;
+    bool valid;
+    if (date) {
+        valid = d == n && (value.find_first_not_of('0') == std::string_view::npos || is_calendar_date(value));
+    } else if (d == n && i < n) {
+        valid = n - i <= 18;
+    } else {
+        long long amount = 0;
+        valid = value[0] == 'Z' || zoned_value(value, amount);  // "Z": an explicit zero
+    }
+    if (valid) return;
+    std::string name;
+    if (spec.dialect() == Dialect::Professional) {
+        name = std::string(EMC_type_name(type));
+    } else {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", inst_type_number(type));
+        name = number;
+    }
+    throw FatalError(exit_code::kInvalidValue, "\n\n TRANS.DAT Invalid Value: Field " + name + "-" + std::to_string(field) +
+                                                   " on Line " + std::to_string(line) + " Is Not " +
+                                                   (date ? "a Date" : "an Amount or Quantity") + " (" + shown(value) +
+                                                   ")\n\n Program Terminated\n");
 }
 
 void FileStructure::expect(RecordType type, int field, std::string_view text, long long read, const char* what,

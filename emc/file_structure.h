@@ -17,11 +17,9 @@
 //     per record group, the batch and file trailers' claims, service lines,
 //     batches and total charges. The claim trailer's physical record count is
 //     not checked: producers disagree on whether it counts the trailer.
-// (4) values: every amount or quantity field (type code 0-9) holds zoned
-//     digits, blanks, or "Z" (an explicit zero), and every date field
-//     (type code D) a real CCYYMMDD date, zeros or blanks.
-// Failures end the run with FatalError: exit 24 for (1)-(3), 26 for (4),
-// each naming the record and its line in TRANS.DAT.
+// Failures end the run with FatalError (exit 24), naming the record and its
+// line in TRANS.DAT. The values of amount, quantity and date fields are
+// checked where the claim table hands them to a writer (require_valid_value).
 #pragma once
 
 #include <array>
@@ -43,7 +41,8 @@ public:
     // Checks the next record of the file (line: its line number, from 1;
     // line_ended: the line had its line end, so the file was not cut inside
     // it).
-    void check(RecordType type, std::string_view text, bool line_ended, std::size_t line);
+    // has_nul: the text holds a NUL (a field stops at it).
+    void check(RecordType type, std::string_view text, bool has_nul, bool line_ended, std::size_t line);
     // Whether a line that is no record may be passed over: blank or empty
     // lines (a DOS end-of-file mark is blanked like every control
     // character) after the file trailer. Once one was passed over, only such
@@ -59,16 +58,10 @@ private:
         ClaimTrailer, ClaimTrailerMore, BatchTrailer, FileTrailer, Other
     };
     enum class Place : std::uint8_t { Start, InFile, InBatchHeader, InClaim, AfterClaim, AfterBatch, AfterFile };
-    // A field the values check reads: where it lies and whether it is a date.
-    struct ValueField {
-        std::uint16_t start, length;
-        std::uint8_t number;
-        bool date;
-    };
     struct TypeInfo {
         Role role = Role::Other;
         int group = -1;  // record group the claim trailer counts (-1: none)
-        std::vector<ValueField> values;
+        int id_start = -1, id_length = 0;  // the patient control number (field 3)
     };
     // Totals kept for one batch or one file.
     struct Totals {
@@ -77,8 +70,7 @@ private:
     };
 
     void check_order(RecordType type, Role role, std::size_t line);
-    void check_identity(RecordType type, std::string_view text, std::size_t line);
-    void check_values(RecordType type, std::string_view text, std::size_t line) const;
+    void check_identity(RecordType type, std::string_view text, bool has_nul, std::size_t line);
     void claim_trailer(RecordType type, std::string_view text, std::size_t line);
     void batch_trailer(RecordType type, std::string_view text, std::size_t line) const;
     void file_trailer(RecordType type, std::string_view text, std::size_t line) const;
@@ -101,6 +93,13 @@ private:
     std::array<long long, 7> group_counts_{};
     Totals batch_, file_;
 };
+
+// Throws FatalError (26) unless `value` (a field of a record on line `line`,
+// trailing blanks removed, not empty) is what its type code says: zoned
+// digits (leading blanks, a sign digit first or last) or "Z" (an explicit
+// zero) for an amount or quantity (type code 0-9), a real CCYYMMDD date or
+// zeros for a date (type code D).
+void require_valid_value(const EmcSpec& spec, RecordType type, int field, std::string_view value, std::size_t line);
 
 // The amount a zoned decimal field holds, in its smallest units (leading
 // blanks, digits, a sign digit first or last); false when it holds anything

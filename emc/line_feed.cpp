@@ -5,6 +5,10 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace emc {
 
 bool cut_line(const char* p, std::size_t avail, std::size_t limit, bool at_end, LineCut& cut) {
@@ -31,45 +35,55 @@ bool cut_line(const char* p, std::size_t avail, std::size_t limit, bool at_end, 
     return true;
 }
 
-void LineBlanks::blank_control(char& c, bool& nul) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u == 0) nul = true;
-    else if (u < 0x20 || u == 0x7F) c = ' ';
-}
-
 LineBlanks::LineBlanks(std::string chars) : chars_(std::move(chars)) {
-    for (std::size_t c = 0; c < map_.size(); ++c) map_[c] = static_cast<char>(c);
-    for (char c : chars_) map_[static_cast<unsigned char>(c)] = ' ';
+    // Control characters (below the blank, and DEL) become blanks as the
+    // delimiters do; NUL stays: it marks where a record's text ends.
+    for (std::size_t c = 0; c < map_.size(); ++c)
+        map_[c] = (c > 0 && c < 0x20) || c == 0x7F ? ' ' : static_cast<char>(c);
+    for (char c : chars_) {
+        if (c != '\0') map_[static_cast<unsigned char>(c)] = ' ';
+    }
 }
 
 bool LineBlanks::apply(char* p, std::size_t n) const {
-    if (chars_.size() > 8) {
-        for (std::size_t i = 0; i < n; ++i) p[i] = map_[static_cast<unsigned char>(p[i])];
-    } else {
-        // The few delimiters are rare in a line: search for each, and only
-        // touch the lines that hold one.
-        char* const stop = p + n;
-        for (char d : chars_) {
-            char* q = p;
-            while ((q = static_cast<char*>(std::memchr(q, d, static_cast<std::size_t>(stop - q)))) != nullptr) *q++ = ' ';
-        }
-    }
-    // Control characters (below the blank, and DEL) become blanks too, all
-    // but NUL, which marks where a record's text ends. They are rare: eight
-    // bytes are tested at a time and only a word that holds one is looked at.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
     bool nul = false;
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        const std::uint64_t below_blank = (w - kOnes * 0x20) & ~w & kHigh;
-        const std::uint64_t del = w ^ (kOnes * 0x7F);
-        const std::uint64_t is_del = (del - kOnes) & ~del & kHigh;
-        if ((below_blank | is_del) == 0) continue;
-        for (std::size_t j = i; j < i + 8; ++j) blank_control(p[j], nul);
+#if defined(__SSE2__)
+    // The characters to blank are rare in a line: sixteen bytes are tested
+    // at once against the delimiters, NUL and the control range, and only a
+    // block that holds one is looked at byte by byte.
+    if (chars_.size() <= 4) {
+        __m128i wanted[4];
+        for (std::size_t k = 0; k < 4; ++k)
+            wanted[k] = _mm_set1_epi8(k < chars_.size() ? chars_[k] : '\x7F');
+        const __m128i below_blank = _mm_set1_epi8(0x1F), del = _mm_set1_epi8(0x7F);
+        auto hits = [&](const char* at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(x, below_blank), x);  // x <= 0x1F
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, del));
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, wanted[0]));
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, wanted[1]));
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, wanted[2]));
+            return _mm_or_si128(hit, _mm_cmpeq_epi8(x, wanted[3]));
+        };
+        auto blank = [&](std::size_t from, std::size_t to) {
+            for (std::size_t j = from; j < to; ++j) {
+                if (p[j] == '\0') nul = true;
+                p[j] = map_[static_cast<unsigned char>(p[j])];
+            }
+        };
+        for (; i + 32 <= n; i += 32) {
+            if (_mm_movemask_epi8(_mm_or_si128(hits(p + i), hits(p + i + 16))) != 0) blank(i, i + 32);
+        }
+        for (; i + 16 <= n; i += 16) {
+            if (_mm_movemask_epi8(hits(p + i)) != 0) blank(i, i + 16);
+        }
     }
-    for (; i < n; ++i) blank_control(p[i], nul);
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == '\0') nul = true;
+        p[i] = map_[static_cast<unsigned char>(p[i])];
+    }
     return nul;
 }
 

@@ -40,8 +40,6 @@ public:
     bool apply(char* p, std::size_t n) const;
 
 private:
-    static void blank_control(char& c, bool& nul);
-
     std::string chars_;
     std::array<char, 256> map_{};  // identity, blanked characters map to ' '
 };

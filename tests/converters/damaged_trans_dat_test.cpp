@@ -253,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                    invalid("FA0-5 on Line 15 Is Not a Date (20241345)")},
         DamageCase{"impossible_birth_date", P, edit_lines({overwrite(5, 58, "19990231")}), 26,
                    invalid("CA0-8 on Line 5 Is Not a Date (19990231)")},
-        DamageCase{"impossible_birth_date_inst", I, edit_lines({overwrite(5, 55, "19520230")}), 26,
-                   invalid("20-8 on Line 5 Is Not a Date (19520230)")},
+        DamageCase{"impossible_birth_date_inst", I, edit_lines({overwrite(28, 55, "20150230")}), 26,
+                   invalid("20-8 on Line 28 Is Not a Date (20150230)")},
         // Delimiter codes of the header (professional at offset 444,
         // institutional at 375: element, repetition, component, terminator).
         DamageCase{"element_separator_a_digit", P, edit_lines({overwrite(1, 444, "53")}), 28,
@@ -301,15 +301,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A transfer resumed at the wrong place (the end of one claim and the start
-// of the next lost): the rest of the second claim would be billed on the
-// first. The spliced line stops the run.
+// of the next lost, here inside an FB1 of the first claim): the rest of the
+// second claim would be billed on the first. Its first record after the
+// splice stops the run.
 TEST(DamagedInput, AResumedTransferStopsAtTheSplice) {
     Inputs in = example_inputs(P);
     in.trans = in.trans.substr(0, 8827) + in.trans.substr(10754);
     const ProgramRun run = convert(P, in);
-    EXPECT_EQ(run.exit_code, 26);
-    EXPECT_EQ(run.error.rfind(invalid("FB1-30 on Line 16 Is Not an Amount or Quantity (").substr(0, 80), 0), 0u)
-        << run.error;
+    EXPECT_EQ(run.exit_code, 24);
+    EXPECT_EQ(run.error, damaged("DA0 on Line 17 Belongs to Another Claim (Patient Control Number RB26-000421, "
+                                 "Claim RB26-000418)"));
     EXPECT_EQ(run.output.find("IEA*"), std::string::npos);
 }
 
