@@ -260,6 +260,7 @@ private:
             context.SegmentPosition = E(3);
             context.Loop = E(4);
             context.ElementPosition = E(5);
+            context.Reference = E(6);
             contexts.push_back(std::move(context));
             Next();
         }

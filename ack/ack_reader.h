@@ -70,6 +70,7 @@ struct ErrorContext {
     std::string SegmentPosition;  // CTX03
     std::string Loop;             // CTX04
     std::string ElementPosition;  // CTX05, as written (components joined by ":")
+    std::string Reference;        // CTX06, as written
 };
 
 // IK4 / AK4.

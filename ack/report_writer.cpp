@@ -144,6 +144,7 @@ private:
                 line += " (" + context.SegmentId + " at position " + context.SegmentPosition;
                 if (!context.Loop.empty()) line += " in loop " + context.Loop;
                 if (!context.ElementPosition.empty()) line += ", element " + context.ElementPosition;
+                if (!context.Reference.empty()) line += ", reference " + context.Reference;
                 line += ")";
             }
             out_.Line(line);

@@ -54,6 +54,8 @@ public:
     static SentFile FromText(std::string name, std::string text);
 
     const std::string& Name() const { return name_; }
+    // Every transaction set, in file order.
+    const std::vector<Set>& Sets() const { return sets_; }
 
     // Whether an interchange of the file has this ISA13; a group this GS06
     // (in the interchange, when one is given).

@@ -16,13 +16,14 @@
 #                    X12 version it is tested with, trailing blanks removed
 #   OUT_DIR/stsrept  every 277 file of examples/ and tests/status/data/, and
 #                    one of them with a byte-order mark and indented segments
+#   OUT_DIR/ackrept  every acknowledgement of examples/ack/ and tests/ack/data/
 set -euo pipefail
 out="$1"
 emcgen="$2"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 spec="$root/data/emcsp301.dat"
 data="$root/tests/prof/data"
-mkdir -p "$out/clmprof" "$out/clminst" "$out/stsrept"
+mkdir -p "$out/clmprof" "$out/clminst" "$out/stsrept" "$out/ackrept"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -116,3 +117,9 @@ done
 # As some public files come: a UTF-8 byte-order mark, one indented segment per line.
 { printf '\357\273\277  '; sed -e 's/$/\r/' -e '2,$s/^/\t  /' "$root/examples/status/x212-claim-level-status.277"; } \
   >"$out/stsrept/bom-indented.277"
+
+# --- ackrept
+for file in "$root"/examples/ack/*.999 "$root"/tests/ack/data/*.999 "$root"/tests/ack/data/*.997 \
+  "$root"/tests/ack/data/*.ta1; do
+  cp "$file" "$out/ackrept/$(basename "$(dirname "$file")")-$(basename "$file")"
+done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs each for a
-# bounded time: the whole professional conversion (clmprof_fuzz) and stsrept
-# with every writer (stsrept_fuzz).
+# bounded time: the whole professional and institutional conversions
+# (clmprof_fuzz, clminst_fuzz), stsrept with every writer (stsrept_fuzz) and
+# ackrept with every writer and the tie-back to a sent 837 (ackrept_fuzz).
 #
 #   bash scripts/fuzz.sh [SECONDS]     # per target; default 120 (what CI runs)
 #   bash scripts/fuzz.sh 1800          # a longer campaign
@@ -19,7 +20,7 @@ jobs="${BUILD_JOBS:-2}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCLAIMS_BUILD_FUZZ=ON -DCLAIMS_BUILD_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target stsrept_fuzz clmprof_fuzz clminst_fuzz -j"$jobs"
+cmake --build "$build" --target stsrept_fuzz clmprof_fuzz clminst_fuzz ackrept_fuzz -j"$jobs"
 
 # emcgen builds the clmprof seeds; it comes from the ordinary build.
 if [ ! -x "$root/build/tools/emcgen" ]; then
@@ -59,3 +60,4 @@ run_target clmprof_fuzz "$work/seeds/clmprof" "${CLMPROF_MAX_LEN:-8192}" -dict="
 # claim with its payers and service records (CLMINST_MAX_LEN to change it).
 run_target clminst_fuzz "$work/seeds/clminst" "${CLMINST_MAX_LEN:-32768}" -dict="$root/fuzz/clminst.dict"
 run_target stsrept_fuzz "$work/seeds/stsrept" 4096 -dict="$root/fuzz/stsrept.dict"
+run_target ackrept_fuzz "$work/seeds/ackrept" 4096 -dict="$root/fuzz/ackrept.dict"
