@@ -49,6 +49,12 @@ protected:
         fs::copy_file(kSource / "data/emcsp301.dat", work / "emcsp301.dat");
         ASSERT_EQ(testsupport::run_in(work, "timeout 60 '" CLMPROF_BINARY "'"), 0);
     }
+    // The same for the institutional example and clminst.
+    void ConvertInstitutionalExample() {
+        fs::copy_file(kSource / "examples/institutional/TRANS.DAT", work / "TRANS.DAT");
+        fs::copy_file(kSource / "data/emcspc60.dat", work / "emcspc60.dat");
+        ASSERT_EQ(testsupport::run_in(work, "timeout 60 '" CLMINST_BINARY "'"), 0);
+    }
 
     testsupport::TempDir dir;
     fs::path work = dir / "work";
@@ -100,6 +106,16 @@ TEST_F(AckreptProgram, ErrorsAreFollowedBackToTheSentClaims) {
     fs::copy_file(kSource / "examples/ack/professional-rejected.999", work / "example.999");
     EXPECT_EQ(Run("example.999 out.txt /ERR_ONLY /SENT:ANSI837.DAT"), 0) << Output();
     EXPECT_EQ(Output(), read_file(kData / "example-professional-rejected.txt"));
+}
+
+// The institutional example: errors in the other subscribers' loops 2330A
+// name the claim's patient (2010CA of a dependent, 2010BA of a subscriber),
+// not the other subscriber.
+TEST_F(AckreptProgram, InstitutionalErrorsNameThePatientNotTheOtherSubscriber) {
+    ConvertInstitutionalExample();
+    Place("sent-institutional.999", "ack.999");
+    EXPECT_EQ(Run("ack.999 out.txt /SENT:ANSI837.DAT"), 0) << Output();
+    EXPECT_EQ(Output(), read_file(kData / "sent-institutional.txt"));
 }
 
 // An acknowledgement of another file must not be reported against this one.
