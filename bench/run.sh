@@ -4,11 +4,12 @@
 #
 #   bench/run.sh [-p "PROGRAMS"] [-r REPEATS] [COUNTS ...]
 #
-#   PROGRAMS  programs to measure, default "clmprof stsrept clminst" (clminst
-#             when bench/ holds its input generator bench_gen_inst.cpp)
+#   PROGRAMS  programs to measure, default "clmprof stsrept clminst ackrept"
+#             (clminst when bench/ holds its input generator bench_gen_inst.cpp)
 #   REPEATS   runs of every command; the fastest wall time counts (default 3)
-#   COUNTS    claims (clmprof, clminst) or claim status units (stsrept) per
-#             input file, default 10000 100000
+#   COUNTS    claims (clmprof, clminst), claim status units (stsrept) or
+#             acknowledged transaction sets (ackrept) per input file, default
+#             10000 100000
 #
 # Builds the programs and the input generators (Release) in build-bench/ (or
 # BENCH_BUILD), then for every program and count generates the input in a
@@ -59,6 +60,7 @@ has_inst_generator() { [ -f "$root/bench/bench_gen_inst.cpp" ] && [ -f "$root/in
 if [ -z "$programs" ]; then
   programs="clmprof stsrept"
   if has_inst_generator; then programs="$programs clminst"; fi
+  programs="$programs ackrept"
 fi
 
 # --- the programs ----------------------------------------------------------
@@ -94,6 +96,14 @@ cmd_stsrept() {
   cmd=(env -C "$work" XDG_CONFIG_HOME="$work/config" "$build/status/stsrept" status.277 report.txt)
 }
 out_stsrept() { echo report.txt; }
+
+targets_ackrept() { echo ackrept bench_gen_999; }
+gen_ackrept() {
+  "$build/bench/bench_gen_999" --sets "$1" "$work/ack.999"
+  echo ack.999
+}
+cmd_ackrept() { cmd=(env -C "$work" "$build/ack/ackrept" ack.999 ack-report.txt); }
+out_ackrept() { echo ack-report.txt; }
 
 # --- build -----------------------------------------------------------------
 targets=()

@@ -23,8 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 clmprof converts a professional or dental EMC flat file (TRANS.DAT) into an
 X12 837 Professional or Dental interchange (ANSI837.DAT); clminst does the
 same for institutional files; stsrept turns X12 277 claim status responses
-into readable reports, import files and listings. emcgen and
-make_code_tables build input files and code tables.")
+into readable reports, import files and listings; ackrept does the same for
+the TA1, 999 and 997 acknowledgements of a sent 837 and follows every error
+back to the claim and segment as sent. emcgen and make_code_tables build
+input files and code tables.")
 # Library dependencies (shapelib's runtime library, the C and C++ runtime)
 # are read from the programs by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -17,6 +17,7 @@
 #   OUT_DIR/stsrept  every 277 file of examples/ and tests/status/data/, and
 #                    one of them with a byte-order mark and indented segments
 #   OUT_DIR/code_table  the example code tables (built with MAKE_CODE_TABLES)
+#   OUT_DIR/ackrept  every acknowledgement of examples/ack/ and tests/ack/data/
 set -euo pipefail
 out="$1"
 emcgen="$2"
@@ -24,7 +25,7 @@ make_code_tables="$3"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 spec="$root/data/emcsp301.dat"
 data="$root/tests/prof/data"
-mkdir -p "$out/clmprof" "$out/clminst" "$out/stsrept" "$out/code_table"
+mkdir -p "$out/clmprof" "$out/clminst" "$out/stsrept" "$out/code_table" "$out/ackrept"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -122,3 +123,9 @@ done
 # --- code tables
 "$make_code_tables" "$root/examples/status/code-tables" "$out/code_table" >/dev/null ||
   echo "seeds: the example code tables could not be built" >&2
+
+# --- ackrept
+for file in "$root"/examples/ack/*.999 "$root"/tests/ack/data/*.999 "$root"/tests/ack/data/*.997 \
+  "$root"/tests/ack/data/*.ta1; do
+  cp "$file" "$out/ackrept/$(basename "$(dirname "$file")")-$(basename "$file")"
+done

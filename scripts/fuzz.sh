@@ -3,6 +3,7 @@
 # bounded time: the whole professional and institutional conversions
 # (clmprof_fuzz, clminst_fuzz), stsrept with every writer (stsrept_fuzz) and
 # the opening and searching of a code table (code_table_fuzz).
+# ackrept with every writer and the tie-back to a sent 837 (ackrept_fuzz).
 #
 #   bash scripts/fuzz.sh [SECONDS]     # per target; default 120 (what CI runs)
 #   bash scripts/fuzz.sh 1800          # a longer campaign
@@ -20,7 +21,7 @@ jobs="${BUILD_JOBS:-2}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCLAIMS_BUILD_FUZZ=ON -DCLAIMS_BUILD_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target stsrept_fuzz clmprof_fuzz clminst_fuzz code_table_fuzz -j"$jobs"
+cmake --build "$build" --target stsrept_fuzz clmprof_fuzz clminst_fuzz code_table_fuzz ackrept_fuzz -j"$jobs"
 
 # emcgen builds the clmprof seeds, make_code_tables the code table seeds;
 # they come from the ordinary build.
@@ -63,3 +64,4 @@ run_target clminst_fuzz "$work/seeds/clminst" "${CLMINST_MAX_LEN:-32768}" -dict=
 run_target stsrept_fuzz "$work/seeds/stsrept" 4096 -dict="$root/fuzz/stsrept.dict"
 # The example tables are up to 10 KB: 16 KB hold each with room to grow.
 run_target code_table_fuzz "$work/seeds/code_table" 16384
+run_target ackrept_fuzz "$work/seeds/ackrept" 4096 -dict="$root/fuzz/ackrept.dict"

@@ -20,7 +20,7 @@ dpkg -x "$deb" "$work/root"
 usr="$work/root/usr"
 
 # Contents and dependencies.
-programs=(clmprof stsrept emcgen make_code_tables)
+programs=(clmprof stsrept ackrept emcgen make_code_tables)
 [ -e "$usr/bin/clminst" ] && programs+=(clminst)
 for program in "${programs[@]}"; do
   [ -x "$usr/bin/$program" ] || fail "bin/$program missing"
@@ -88,6 +88,15 @@ for expected in '*** Claim Status Response # 3 ***' 'Trace #: ABCXYZ1' 'P3 - Pen
   grep -qF "$expected" "$status/run/report.txt" || fail "status report lacks \"$expected\""
 done
 echo "package test: stsrept reported on the bundled 277 with the example code tables"
+
+# ackrept on the bundled acknowledgement of the professional example's 837,
+# followed back to the ANSI837.DAT the unpacked clmprof wrote.
+(cd "$work/professional" && LC_ALL=C "$usr/bin/ackrept" "$root/examples/ack/professional-rejected.999" ack.txt \
+  /SENT:ANSI837.DAT) || fail "ackrept ended with $?: $(cat "$work/professional/ack.txt" 2>/dev/null)"
+for expected in 'Error #1 in Claim RB26-000418:' 'Patient: HOLLOWAY, GRACE E' 'As Sent:    N4*SALEM*OR*973021558'; do
+  grep -qF "$expected" "$work/professional/ack.txt" || fail "acknowledgement report lacks \"$expected\""
+done
+echo "package test: ackrept followed the bundled 999 back to the professional example's claim"
 
 # The whole tree moved elsewhere keeps working; without its specification
 # file the converter reports the version as unsupported (unless an installed

@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and converts the bundled professional and
 # institutional examples; for each shows where ANSI837.DAT went and what it
 # holds. Then writes the claim status report of the bundled 277 file with the
-# example code tables. Exits non-zero when any program fails.
+# example code tables, and the report of the bundled 999 that rejects a claim
+# of the professional example, followed back to its ANSI837.DAT. Exits
+# non-zero when any program fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -53,5 +55,15 @@ echo "stsrept exit code: $status_rc"
 echo "Status report written to $status/report.txt:"
 if [ -f "$status/report.txt" ]; then tr -d '\r' < "$status/report.txt"; fi
 
+# Acknowledgement report: the clearinghouse's 999 for out/professional's
+# ANSI837.DAT, each error followed back to the claim, patient and segment.
+acknowledgement="$PWD/examples/ack/professional-rejected.999"
+(cd out/professional && "$bin/ackrept" "$acknowledgement" ack-report.txt /SENT:ANSI837.DAT) && ack_rc=0 || ack_rc=$?
+echo
+echo "ackrept exit code: $ack_rc"
+echo "Acknowledgement report written to $PWD/out/professional/ack-report.txt:"
+if [ -f out/professional/ack-report.txt ]; then tr -d '\r' < out/professional/ack-report.txt; fi
+
 if [ "$rc" -ne 0 ]; then exit "$rc"; fi
-exit "$status_rc"
+if [ "$status_rc" -ne 0 ]; then exit "$status_rc"; fi
+exit "$ack_rc"

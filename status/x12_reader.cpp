@@ -220,6 +220,10 @@ int ReadInterchangeHeader(StatusRun& run, bool first, bool& found) {
     }
 
     EnvelopeValues& values = run.EnvelopeValues;
+    values.ISA06 = header.substr(36, 15);
+    values.ISA08 = header.substr(55, 15);
+    values.ISA09 = header.substr(71, 6);
+    values.ISA10 = header.substr(78, 4);
     values.ISA12 = header.substr(85, 5);
     values.ISA13 = header.substr(91, 9);
     InputDelimiters& delimiters = run.InputDelimiters;

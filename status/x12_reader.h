@@ -36,6 +36,10 @@ struct InputDelimiters {
 
 // Envelope values held until the next header of the same kind replaces them.
 struct EnvelopeValues {
+    std::string ISA06;  // interchange sender ID, as written (padded)
+    std::string ISA08;  // interchange receiver ID, as written (padded)
+    std::string ISA09;  // interchange date, YYMMDD
+    std::string ISA10;  // interchange time, HHMM
     std::string ISA12;  // interchange version
     std::string ISA13;  // interchange control number
     std::string GS02;   // sender code
