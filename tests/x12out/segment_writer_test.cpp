@@ -38,7 +38,7 @@ TEST_F(SegmentWriterTest, MinimumLengthDecidesBetweenWritingAndDropping) {
         const char* written;  // nullptr: dropped
     };
     const Case cases[] = {
-        {"", "", 0, "DTP~"},          // identifier only, minimum 0: still written
+        {"", "", 0, nullptr},         // identifier only: no data element, dropped whatever the minimum
         {"", "", 3, nullptr},         // identifier length as minimum: dropped
         {"EI", "", 5, "REF*EI~"},     // qualifier kept, empty value stripped
         {"EI", "", 6, nullptr},       // minimum covers identifier and qualifier
