@@ -77,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // NM108 goes with NM109: a payer without identifier has neither.
         FormCase{"payer_without_identifier", "004010", claim(), {"NM1*PR*2*PAYER~"}, {"*PI~"}},
+        // DMG01 "D8" goes with a date: an other subscriber without one has no DMG.
+        FormCase{"other_subscriber_without_birth_date", "004010",
+                 claim("", "DA0\n  2 = 02\n  4 = I\n  7 = OP1\n  17 = 18\n  23 = F\n  36 = DOE\n  37 = JANE\n"
+                           "  40 = OTHER\n  44 = MEMBER2\nEA0\n"),
+                 {"SBR*S*18"}, {"DMG*D8**F"}},
         // CN101 is a two-digit code, at claim and at line level.
         FormCase{"contract_type_claim", "004010", claim("  33 = 2\n"), {"CN1*02~"}, {"CN1* 2"}},
         FormCase{"contract_type_line", "005010", claim("", "EA0\n", std::string(kLine) + "FB1\n  29 = 5\n"),

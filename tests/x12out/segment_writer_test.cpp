@@ -59,6 +59,15 @@ TEST_F(SegmentWriterTest, MinimumLengthDecidesBetweenWritingAndDropping) {
     }
 }
 
+// NM108 qualifies NM109: without an identifier it is not written either.
+TEST_F(SegmentWriterTest, Nm108WithoutNm109IsLeftOut) {
+    for (const char* part : {"NM1", "PR", "2", "PAYER", "", "", "", "", "PI", ""}) w.add(part);
+    EXPECT_TRUE(w.emit_segment(1, 0));
+    for (const char* part : {"NM1", "85", "2", "CLINIC", "", "", "", "", "XX", "1234567893"}) w.add(part);
+    EXPECT_TRUE(w.emit_segment(1, 0));
+    EXPECT_EQ(out.str(), "NM1*PR*2*PAYER~NM1*85*2*CLINIC*****XX*1234567893~");
+}
+
 TEST_F(SegmentWriterTest, IncrementZeroWritesWithoutCounting) {
     w.SegmentCount = 3;
     w.add("SE");
