@@ -106,7 +106,7 @@ void N4_2010AA(InstRun& run) {
     auto& st = run.billing;
     st.city = run.field(it(11), 5);
     st.state = run.field(it(10), 15);
-    st.postal_code = postal_code_rule(run.field(it(10), 16));
+    st.postal_code = x12out::facility_postal_code_rule(run, run.field(it(10), 16));
     auto& seg = run.seg;
     seg.add("N4");
     seg.addf("%.30s", st.city.c_str());
@@ -204,7 +204,7 @@ void N4_2010AB(InstRun& run) {
     seg.add("N4");
     seg.addf("%.30s", run.field(it(11), 11).c_str());
     seg.addf("%.2s", run.field(it(10), 28).c_str());
-    seg.addf("%.11s", postal_code_rule(run.field(it(10), 29)).c_str());
+    seg.addf("%.11s", x12out::facility_postal_code_rule(run, run.field(it(10), 29)).c_str());
     seg.addf("%.3s", run.field(it(10), 48).c_str());
     seg.emit_segment(1, 0);
 }

@@ -79,7 +79,10 @@ public:
         for (const std::string& part : more) composite += component() + part;
         add_composite(composite);
     }
-    void add_composite(const std::string& composite) {
+    // A composite loses its empty components at the end (a value code
+    // without an amount is "BE>01", not "BE>01>>>").
+    void add_composite(std::string composite) {
+        while (!composite.empty() && composite.back() == component()) composite.pop_back();
         if (count_ == 12) finish();
         if (count_ == 0) run_.seg.add("HI");
         run_.seg.add(composite);
@@ -262,6 +265,7 @@ void CLM_2300(InstRun& run) {
     if (signature.empty()) signature = "Y";
     std::string release = run.field(it(30), 16);
     if (starts_with(release, "R")) release = "M";
+    release = x12out::release_of_information(run, emc::cut_to(release, 1));
 
     seg.add("CLM");
     seg.addf("%.38s", run.field(it(20), 3).c_str());
@@ -373,7 +377,7 @@ void CN1_2300(InstRun& run) {
     if (contract_type.empty() || static_cast<unsigned char>(contract_type[0]) <= ' ') return;
     auto& seg = run.seg;
     seg.add("CN1");
-    seg.addf("%2.2s", contract_type.c_str());
+    seg.add(x12out::contract_type_code(contract_type));
     seg.add(emc::implied_decimal(run.field(it(20), 31), 2));
     seg.add(emc::implied_decimal(run.field(it(20), 32), 2));
     seg.add(run.field(it(20), 33));

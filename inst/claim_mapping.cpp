@@ -127,7 +127,7 @@ void write_claim_references(InstRun& run) {
         if (!value.empty()) REF_2300(run, qualifier, value);
     }
     write_prior_authorization_references(run);
-    if (!is5010) REF_2300(run, "LU", run.field(it(25), 11));
+    if (is5010) REF_2300(run, "LU", run.field(it(25), 11));  // 2300 has LU in 005010 only
     REF_2300(run, "EA", run.field(it(20), 51));
     std::string p4 = first_pair_value(run, {'B', 'C'}, "P4");
     if (!p4.empty()) REF_2300(run, "P4", p4);

@@ -68,13 +68,13 @@ void write_attending_PRV(InstRun& run, emc::ProviderIdList& ids) {
 // attending PRV and the secondary REFs (at most `ref_limit`). A written
 // provider is kept in `slot` when one is given.
 void write_claim_provider(InstRun& run, const ClaimRole& role, ClaimProvider& provider, int ref_limit,
-                          RememberedProvider* slot) {
+                          RememberedProvider* slot, bool location = true) {
     if (!write_provider_NM1(run, role.entity_code, entity_type(run, role, provider.names), provider.names,
                             provider.record)) {
         return;
     }
     if (std::string_view(role.key) == kAttending.key) write_attending_PRV(run, provider.ids);
-    std::string first_secondary = write_secondary_refs(run, provider.ids, ref_limit);
+    std::string first_secondary = write_secondary_refs(run, provider.ids, ref_limit, location);
     if (slot) {
         slot->record = provider.record;
         slot->secondary_identifier = first_secondary;
@@ -89,7 +89,9 @@ void write_unless_attending(InstRun& run, const ClaimRole& role, int force_field
         emc::same_provider(provider.record, run.claim_providers.attending.record)) {
         return;
     }
-    write_claim_provider(run, role, provider, 4, &slot);
+    // The referring provider (2310F) takes three REFs and no location number.
+    const bool referring = std::string_view(role.key) == kReferring.key;
+    write_claim_provider(run, role, provider, referring ? 3 : 4, &slot, !referring);
 }
 
 }  // namespace

@@ -51,12 +51,14 @@ bool write_provider_NM1(InstRun& run, const std::string& entity_code, const std:
                         record.qualifier, record.identifier);
 }
 
-std::string write_secondary_refs(InstRun& run, emc::ProviderIdList& ids, int limit) {
+std::string write_secondary_refs(InstRun& run, emc::ProviderIdList& ids, int limit, bool location) {
     std::string first_written;
-    for (int n = 0; n < limit; ++n) {
+    for (int n = 0; n < limit;) {
         int i = emc::next_secondary_id(ids);
         if (i < 0) break;
         const auto& entry = ids[static_cast<std::size_t>(i)];
+        if (!location && entry.qualifier == "LU") continue;
+        ++n;
         bool written = REF_2300_ID(run, entry.qualifier, entry.identifier, entry.other_payer_id);
         if (written && first_written.empty()) first_written = entry.identifier;
     }
@@ -134,7 +136,7 @@ void N4_SERVICE_FACILITY(InstRun& run) {
     seg.add("N4");
     seg.addf("%.30s", run.field(it(20), 42).c_str());
     seg.addf("%.2s", run.field(it(20), 43).c_str());
-    seg.addf("%.15s", x12out::postal_code_rule(run.field(it(20), 44)).c_str());
+    seg.addf("%.15s", x12out::facility_postal_code_rule(run, run.field(it(20), 44)).c_str());
     seg.addf("%.3s", run.field(it(20), 45).c_str());
     seg.emit_segment(1, 4);
 }

@@ -72,8 +72,9 @@ bool write_provider_NM1(InstRun& run, const std::string& entity_code, const std:
 
 // Up to `limit` REF segments from the next secondary identifiers of `ids` in
 // list order (each marked used; "24" written "EI", "34" "SY"), with REF04
-// "2U" and the other-payer identifier when the entry has one. Returns the
+// "2U" and the other-payer identifier when the entry has one; without
+// `location`, "LU" entries are passed over (not counted). Returns the
 // identifier of the first REF written (empty when none was).
-std::string write_secondary_refs(InstRun& run, emc::ProviderIdList& ids, int limit);
+std::string write_secondary_refs(InstRun& run, emc::ProviderIdList& ids, int limit, bool location = true);
 
 }  // namespace inst

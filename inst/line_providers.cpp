@@ -1,5 +1,7 @@
 #include "inst/line_providers.h"
 
+#include <string_view>
+
 #include "emc/code_lists.h"
 #include "inst/claim_information.h"
 #include "inst/run_context.h"
@@ -71,10 +73,14 @@ bool NM1_2420(InstRun& run, int record_kind, const LineProviderRole& role) {
                       provider.qualifier, provider.identifier)) {
         return false;
     }
-    for (int n = 0; n < kMaxSecondaryRefs; ++n) {
+    // The 005010 referring provider (2420D) has no location number.
+    const bool no_location = run.Is5010() && std::string_view(role.entity_code) == "DN";
+    for (int n = 0; n < kMaxSecondaryRefs;) {
         const int i = emc::next_secondary_id(ids);
         if (i < 0) break;
+        if (no_location && ids[i].qualifier == "LU") continue;
         REF_2300_ID(run, ids[i].qualifier, ids[i].identifier, ids[i].other_payer_id);
+        ++n;
     }
     return true;
 }

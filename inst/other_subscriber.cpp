@@ -83,6 +83,7 @@ void DMG_2320(InstRun& run) {
 void OI_2320(InstRun& run) {
     std::string release = run.field(it(30), 16);
     if (first_char(release) == 'R' || first_char(release) == 'r') release = "M";
+    release = x12out::release_of_information(run, emc::cut_to(release, 1));
     auto& seg = run.seg;
     seg.add("OI");
     seg.add("");

@@ -247,8 +247,11 @@ void PWK_2400(InstRun& run, int record_kind) {
     const emc::PaperworkList list =
         emc::build_paperwork_list(run.emc, line_child_type(record_kind, 5), run.line.service_record);
     auto& seg = run.seg;
+    // What loop 2400 allows: 10 PWK in 005010, 5 in 004010.
+    const int limit = run.Is5010() ? 10 : 5;
+    int taken = 0;
     for (const emc::PaperworkEntry& entry : list) {
-        if (entry.report_type.empty()) break;
+        if (entry.report_type.empty() || taken++ == limit) break;
         seg.add("PWK");
         seg.addf("%.2s", entry.report_type.c_str());        // PWK01
         seg.addf("%.2s", entry.transmission_code.c_str());  // PWK02

@@ -254,6 +254,8 @@ void N4_2010CA(InstRun& run) {
 }
 
 void DMG_2010CA(InstRun& run) {
+    // DMG01 "D8" goes with a date: without one there is nothing to write.
+    if (run.field(it(20), 8).empty()) return;
     auto& seg = run.seg;
     seg.add("DMG");
     seg.add("D8");

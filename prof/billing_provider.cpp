@@ -47,7 +47,7 @@ void add_address_lines(ProfRun& run, const AddressFields& set, std::string& line
 void add_city_state_zip(ProfRun& run, const AddressFields& set, ProviderAddress& address) {
     address.city = emc::cut_to(run.field(rt::BA1, set.city), 30);
     address.state = emc::cut_to(run.field(rt::BA1, set.state), 2);
-    address.postal_code = emc::cut_to(postal_code_rule(run.field(rt::BA1, set.postal_code)), 11);
+    address.postal_code = emc::cut_to(facility_postal_code_rule(run, run.field(rt::BA1, set.postal_code)), 11);
     address.country = emc::cut_to(run.field(rt::BA1, set.country), 3);
     run.seg.addf("%.30s", address.city.c_str());
     run.seg.addf("%.2s", address.state.c_str());

@@ -93,8 +93,8 @@ void CR1_2300(ProfRun& run) {
     seg.addf("%.1s", run.field(rt::GA0, 15).c_str());
     seg.add("DH");
     seg.add(transport_distance(run.field(rt::GA0, 17)));
-    seg.add(run.view(rt::GA0, 18));
-    seg.add(run.view(rt::GA0, 19));
+    seg.add("");  // CR107, CR108 (address information): not used by the guides
+    seg.add("");
     seg.add(emc::trim_leading(run.view(rt::GA0, 20)));
     seg.add(emc::trim_leading(run.view(rt::GA0, 21)));
     seg.emit_segment(1, 0);

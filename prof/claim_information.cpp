@@ -127,7 +127,7 @@ void CLM_2300(ProfRun& run) {
 
     std::string release = run.field(rt::EA0, 13);
     if (release.empty()) release = v.Is5010 ? "Y" : "N";
-    seg.addf("%.1s", release.c_str());
+    seg.addf("%.1s", release_of_information(run, release).c_str());
 
     std::string signature_source = run.field(rt::DA0, 16);
     if (v.IsDental || (v.Is5010 && signature_source != "P")) signature_source.clear();
@@ -211,7 +211,7 @@ void CN1_2300(ProfRun& run) {
     if (contract_type.empty() || static_cast<unsigned char>(contract_type[0]) <= ' ') return;
     auto& seg = run.seg;
     seg.add("CN1");
-    seg.addf("%2.2s", contract_type.c_str());
+    seg.add(contract_type_code(contract_type));
     seg.add(emc::implied_decimal(run.view(rt::CA0, 34), 2));
     seg.add(emc::implied_decimal(run.view(rt::CA0, 35), 2));
     seg.add(run.view(rt::CA0, 36));
@@ -240,7 +240,8 @@ void K3_2300(ProfRun& run) {
 void NTE_2300(ProfRun& run) {
     const auto& v = run.version;
     auto& seg = run.seg;
-    const int limit = v.Is5010 ? 5 : 20;
+    // Loop 2300 of the 837 Professional holds one NTE.
+    const int limit = !v.IsDental ? 1 : v.Is5010 ? 5 : 20;
     int written = 0;
 
     std::string text = run.field(rt::EAH, 4);

@@ -132,9 +132,9 @@ void PRV_2310A(ProfRun& run, const ProviderEntry& entry) {
 void REF_2310A(ProfRun& run, const ProviderEntry& entry) {
     auto& slot = claim_slot(run, entry.role_key == "REFC" ? kReferringSlot : kSecondReferringSlot);
     // The taxonomy (ZZ, PXC) is the PRV; 005010 carries no tax identifiers
-    // here, and 004010 dental files no UPIN.
+    // or location numbers here, and 004010 dental files no UPIN.
     if (run.Is5010()) {
-        write_entry_refs(run, entry, slot, 3, "1G", {"ZZ", "PXC", "EI", "SY"});
+        write_entry_refs(run, entry, slot, 3, "1G", {"ZZ", "PXC", "EI", "SY", "LU"});
     } else if (run.IsDental()) {
         write_entry_refs(run, entry, slot, 5, "1G", {"ZZ", "PXC", "1G"});
     } else {
@@ -307,7 +307,8 @@ void N3_2310D_C(ProfRun& run, const ProviderEntry& entry) {
 
 void N4_2310D_C(ProfRun& run, const ProviderEntry& entry) {
     if (!run.Is5010() && run.IsDental()) return;
-    write_N4(run, entry.city, entry.state, entry.postal_code, entry.country, &run.claim.claim_provider_address);
+    write_facility_N4(run, entry.city, entry.state, entry.postal_code, entry.country,
+                      &run.claim.claim_provider_address);
 }
 
 void REF_2310D_C(ProfRun& run, const ProviderEntry& entry) {

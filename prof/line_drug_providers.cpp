@@ -126,11 +126,12 @@ void write_address_n3(ProfRun& run, const std::string& line1, const std::string&
 }
 
 void write_address_n4(ProfRun& run, const std::string& city, const std::string& state,
-                      const std::string& postal_code, const std::string& country) {
+                      const std::string& postal_code, const std::string& country, bool facility) {
     run.seg.add("N4");
     run.seg.addf("%.30s", city.c_str());
     run.seg.addf("%.2s", state.c_str());
-    run.seg.addf("%.11s", postal_code_rule(postal_code).c_str());
+    run.seg.addf("%.11s",
+                 (facility ? facility_postal_code_rule(run, postal_code) : postal_code_rule(postal_code)).c_str());
     run.seg.addf("%.3s", country.c_str());
     run.seg.emit_segment(1, 4);
 }
@@ -401,7 +402,7 @@ bool NM1_2420C(ProfRun& run, const ProviderEntry& entry) {
 void N3_2420C(ProfRun& run, const ProviderEntry& entry) { write_address_n3(run, entry.address1, entry.address2); }
 
 void N4_2420C(ProfRun& run, const ProviderEntry& entry) {
-    write_address_n4(run, entry.city, entry.state, entry.postal_code, entry.country);
+    write_address_n4(run, entry.city, entry.state, entry.postal_code, entry.country, true);
 }
 
 void REF_2420C(ProfRun& run, const ProviderEntry& entry) {
@@ -441,7 +442,7 @@ bool NM1_2420E(ProfRun& run, const ProviderEntry& entry) {
 void N3_2420E(ProfRun& run, const ProviderEntry& entry) { write_address_n3(run, entry.address1, entry.address2); }
 
 void N4_2420E(ProfRun& run, const ProviderEntry& entry) {
-    write_address_n4(run, entry.city, entry.state, entry.postal_code, entry.country);
+    write_address_n4(run, entry.city, entry.state, entry.postal_code, entry.country, false);
 }
 
 void REF_2420E(ProfRun& run, const ProviderEntry& entry) {
@@ -495,7 +496,7 @@ void PRV_2420F(ProfRun& run, const ProviderEntry& entry) {
 }
 
 void REF_2420F(ProfRun& run, const ProviderEntry& entry) {
-    if (run.Is5010()) write_line_refs(run, entry, {20, "1G", {"ZZ", "PXC", "EI", "SY"}});
+    if (run.Is5010()) write_line_refs(run, entry, {20, "1G", {"ZZ", "PXC", "EI", "SY", "LU"}});
     else write_line_refs(run, entry, {5, "1G", {"ZZ", "PXC"}});
 }
 
@@ -514,7 +515,7 @@ void N3_2420G_AMB(ProfRun& run) { write_address_n3(run, run.field(rt::GA0, 27), 
 
 void N4_2420G_AMB(ProfRun& run) {
     write_address_n4(run, run.field(rt::GA0, 29), run.field(rt::GA0, 30), run.field(rt::GA0, 31),
-                     run.field(rt::GA0, 32));
+                     run.field(rt::GA0, 32), false);
 }
 
 bool NM1_2420H_AMB(ProfRun& run) {
@@ -531,7 +532,7 @@ void N3_2420H_AMB(ProfRun& run) { write_address_n3(run, run.field(rt::GA0, 34), 
 
 void N4_2420H_AMB(ProfRun& run) {
     write_address_n4(run, run.field(rt::GA0, 36), run.field(rt::GA0, 37), run.field(rt::GA0, 38),
-                     run.field(rt::GA0, 39));
+                     run.field(rt::GA0, 39), false);
 }
 
 }  // namespace prof

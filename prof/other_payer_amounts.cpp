@@ -73,9 +73,15 @@ void write_payer_adjudication_and_references(ProfRun& run) {
         if (write_payer_reference(run, qualifier, written_as)) ++written;
     }
 
-    // Referral and prior authorization numbers: two at most together.
-    int authorizations = write_payer_references(run, "9F", 2);
-    write_payer_references(run, "G1", 2 - authorizations);
+    // Referral and prior authorization numbers: two at most together in
+    // 004010; 005010 has room for one of each.
+    if (v.Is5010) {
+        write_payer_references(run, "9F", 1);
+        write_payer_references(run, "G1", 1);
+    } else {
+        int authorizations = write_payer_references(run, "9F", 2);
+        write_payer_references(run, "G1", 2 - authorizations);
+    }
 
     write_payer_reference(run, "T4", "T4");
     if (v.Is5010 && v.IsDental) write_payer_reference(run, "G3", "G3");

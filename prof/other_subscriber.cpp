@@ -60,6 +60,8 @@ void build_payer_amount_table(ProfRun& run) {
 
 void DMG_2320(ProfRun& run) {
     if (run.Is5010()) return;
+    // DMG01 "D8" goes with a date: without one there is nothing to write.
+    if (run.view(rt::DA0, 24).empty()) return;
     auto& seg = run.seg;
     seg.add("DMG");
     seg.add("D8");
@@ -74,6 +76,7 @@ void OI_2320(ProfRun& run) {
     if (v.IsDental || (v.Is5010 && signature_source != "P")) signature_source.clear();
     std::string release = run.field(rt::EA0, 13);
     if (release.empty()) release = v.Is5010 ? "Y" : "N";
+    release = release_of_information(run, emc::cut_to(release, 1));
 
     auto& seg = run.seg;
     seg.add("OI");

@@ -16,14 +16,18 @@ struct ProfRun;
 // The segment pieces both converters share.
 using x12out::add_cut_and_trim;
 using x12out::choose_primary_identifier;
+using x12out::contract_type_code;
+using x12out::facility_postal_code_rule;
 using x12out::first_char;
 using x12out::payer_responsibility;
+using x12out::release_of_information;
 using x12out::ProviderAddress;
 using x12out::starts_with;
 using x12out::version_width;
 using x12out::without_decimal_point;
 using x12out::write_adjustment_cas;
 using x12out::write_N3;
+using x12out::write_facility_N4;
 using x12out::write_N4;
 
 // Every "~" and every vertical bar in a name or group text becomes a blank.

@@ -174,7 +174,7 @@ void SV1_2400(ProfRun& run) {
     }
     std::string_view place = run.view(rt::FA0, 7);
     seg.add(place != run.claim.claim_place_of_service ? place : std::string_view());  // SV105
-    seg.add(run.view(rt::FA0, 8));                                                  // SV106
+    seg.add(is5010 ? std::string_view() : run.view(rt::FA0, 8));  // SV106: not used in 005010
 
     seg.add(diagnosis_pointers(run));                                    // SV107
     seg.add("");                                                         // SV108
@@ -209,7 +209,7 @@ void SV5_2400(ProfRun& run) {
 }
 
 void PWK_2400(ProfRun& run) {
-    const int limit = run.Is5010() ? 11 : 1;
+    const int limit = run.Is5010() ? 10 : 1;  // what loop 2400 allows
     int taken = 0;
     for_each_line_record(run, rt::JA6, [&](int r) {
         if (run.emc.field_at(r, 5) != "PWK") return true;
@@ -269,8 +269,8 @@ void CR1_2400(ProfRun& run) {
     }
     if (distance.empty()) distance = "0";
     seg.add(emc::skip_zeros_keep_one(distance));                          // CR106
-    seg.add(run.view(rt::GA0, 18));                                      // CR107
-    seg.add(run.view(rt::GA0, 19));                                      // CR108
+    seg.add("");  // CR107, CR108 (address information): not used by the guides
+    seg.add("");
     seg.add(emc::trim_leading(run.view(rt::GA0, 20)));                   // CR109
     seg.add(emc::trim_leading(run.view(rt::GA0, 21)));                   // CR110
     seg.emit_segment(1, 0);
@@ -567,7 +567,7 @@ void CN1_2400(ProfRun& run) {
     if (type.empty()) return;
     auto& seg = run.seg;
     seg.add("CN1");
-    seg.addf("%2.2s", type.c_str());
+    seg.add(contract_type_code(type));
     seg.add(implied_decimal(run.view(rt::FB1, 30), 2));
     seg.add(implied_decimal(run.view(rt::FB1, 31), 2));
     seg.add(run.view(rt::FB1, 32));

@@ -359,6 +359,8 @@ void N4_2010CA(ProfRun& run) {
 
 void DMG_2010CA(ProfRun& run) {
     if (!run.subscriber.dependent) return;
+    // DMG01 "D8" goes with a date: without one there is nothing to write.
+    if (run.view(rt::CA0, 8).empty()) return;
     auto& seg = run.seg;
     seg.add("DMG");
     seg.add("D8");

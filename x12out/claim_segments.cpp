@@ -25,6 +25,24 @@ std::string postal_code_rule(std::string_view code) {
     return std::string(code);
 }
 
+std::string facility_postal_code_rule(const ClaimRun& run, std::string_view code) {
+    if (!run.Is5010()) return postal_code_rule(code);
+    if (starts_with(code, "00000")) return {};
+    return std::string(code);
+}
+
+std::string contract_type_code(const std::string& type) {
+    if (type.size() == 1) return "0" + type;
+    return type.substr(0, 2);
+}
+
+std::string release_of_information(const ClaimRun& run, std::string code) {
+    if (!run.Is5010()) return code;
+    if (code == "A" || code == "O") return "Y";
+    if (code == "M" || code == "N") return "I";
+    return code;
+}
+
 bool zeros_only(std::string_view number) {
     return number.size() <= 10 && number.find_first_not_of('0') == std::string_view::npos;
 }
@@ -103,12 +121,15 @@ void write_N3(ClaimRun& run, const std::string& line1, const std::string& line2,
     }
 }
 
-void write_N4(ClaimRun& run, const std::string& city, const std::string& state, const std::string& postal,
-              const std::string& country, ProviderAddress* written, std::size_t min_length) {
+namespace {
+
+// N4 with a postal code the caller's rule has made ready.
+void write_ruled_N4(ClaimRun& run, const std::string& city, const std::string& state, const std::string& postal,
+                    const std::string& country, ProviderAddress* written, std::size_t min_length) {
     ProviderAddress address;
     address.city = emc::cut_to(city, 30);
     address.state = emc::cut_to(state, 2);
-    address.postal_code = emc::cut_to(postal_code_rule(postal), 11);
+    address.postal_code = emc::cut_to(postal, 11);
     address.country = emc::cut_to(country, 3);
     auto& seg = run.seg;
     seg.add("N4");
@@ -123,6 +144,18 @@ void write_N4(ClaimRun& run, const std::string& city, const std::string& state, 
         written->postal_code = address.postal_code;
         written->country = address.country;
     }
+}
+
+}  // namespace
+
+void write_N4(ClaimRun& run, const std::string& city, const std::string& state, const std::string& postal,
+              const std::string& country, ProviderAddress* written, std::size_t min_length) {
+    write_ruled_N4(run, city, state, postal_code_rule(postal), country, written, min_length);
+}
+
+void write_facility_N4(ClaimRun& run, const std::string& city, const std::string& state, const std::string& postal,
+                       const std::string& country, ProviderAddress* written) {
+    write_ruled_N4(run, city, state, facility_postal_code_rule(run, postal), country, written, 4);
 }
 
 }  // namespace x12out

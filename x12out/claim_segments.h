@@ -32,6 +32,11 @@ void add_cut_and_trim(ClaimRun& run, const std::string& value, int n);
 // A postal code that begins with "00000" is dropped; one whose characters
 // from the sixth on are exactly "0000" is cut to five.
 std::string postal_code_rule(std::string_view code);
+// The postal code of a 005010 billing provider, pay-to address or service
+// facility, whose N403 the guide wants with all nine digits: only a code
+// beginning with "00000" is dropped, "nnnnn0000" stays whole. In 004010 the
+// postal code rule.
+std::string facility_postal_code_rule(const ClaimRun& run, std::string_view code);
 // Whether a number is made of zeros only: it equals the first characters of
 // "0000000000" over its own length (never when longer than ten characters).
 bool zeros_only(std::string_view number);
@@ -47,6 +52,16 @@ struct ProviderAddress {
 
     void clear() { *this = ProviderAddress{}; }
 };
+
+// CN101 from a contract type: a one-character code gets a leading zero ("2"
+// gives "02"), the code list holds two-digit codes only; cut to two.
+std::string contract_type_code(const std::string& type);
+
+// CLM09 and OI06 (release of information). The 005010 code list holds only
+// "I" and "Y": there the 004010 codes "A" and "O" (release on file) become
+// "Y", and "M" and "N" (limited or no release) become "I". Other codes, and
+// every code in 004010, stay as they are.
+std::string release_of_information(const ClaimRun& run, std::string code);
 
 // SBR01 from a payer sequence: its second character "1"/"A" is
 // "P", "2"/"B" "S", "3"/"C" "T"; any other sequence stands as it is.
@@ -77,5 +92,10 @@ void write_N3(ClaimRun& run, const std::string& line1, const std::string& line2,
 // kept there (city, state, postal code, country).
 void write_N4(ClaimRun& run, const std::string& city, const std::string& state, const std::string& postal,
               const std::string& country, ProviderAddress* written = nullptr, std::size_t min_length = 4);
+
+// write_N4 for a billing provider, pay-to address or service facility: the
+// postal code after facility_postal_code_rule.
+void write_facility_N4(ClaimRun& run, const std::string& city, const std::string& state, const std::string& postal,
+                       const std::string& country, ProviderAddress* written = nullptr);
 
 }  // namespace x12out

@@ -1,5 +1,6 @@
 #include "x12out/segment_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -128,9 +129,22 @@ void SegmentWriter::write_out(std::string_view text) {
     if (buffer->sputn(text.data(), n) != n) out_.setstate(std::ios::badbit);
 }
 
+void SegmentWriter::drop_unpaired_nm108() {
+    const std::string_view text = SegmentBuffer.view();
+    const char sep = delimiters_.element;
+    if (text.size() < 4 || text.substr(0, 3) != "NM1" || text[3] != sep) return;
+    if (std::count(text.begin(), text.end(), sep) != 8) return;  // NM108 is not the last element
+    while (SegmentBuffer.back() != sep) SegmentBuffer.pop_back();
+    while (!SegmentBuffer.empty() && SegmentBuffer.back() == sep) SegmentBuffer.pop_back();
+}
+
 bool SegmentWriter::emit_segment(unsigned increment, std::size_t min_length) {
     while (!SegmentBuffer.empty() && SegmentBuffer.back() == delimiters_.element) SegmentBuffer.pop_back();
-    bool written = SegmentBuffer.size() > min_length;
+    drop_unpaired_nm108();
+    // A segment needs at least one data element: an identifier alone ("N3",
+    // "PAT") is rejected by every implementation guide, whatever the minimum.
+    bool written = SegmentBuffer.size() > min_length &&
+                   SegmentBuffer.view().find(delimiters_.element) != std::string_view::npos;
     if (written) {
         // The segment and its terminator in one write.
         SegmentBuffer.push_back(delimiters_.terminator);

@@ -79,9 +79,10 @@ public:
     // Appends raw text without a separator (ISA16, GS08, composite parts).
     void append_raw(std::string_view text);
 
-    // Drops trailing element separators; writes the rest plus the segment
-    // terminator when it is longer than min_length and adds increment to
-    // SegmentCount. Empties the buffer. Returns whether it wrote.
+    // Drops trailing element separators (and an NM108 left without NM109);
+    // writes the rest plus the segment terminator when it is longer than
+    // min_length and holds at least one data element, and adds increment to SegmentCount. Empties the buffer.
+    // Returns whether it wrote.
     bool emit_segment(unsigned increment, std::size_t min_length);
     // Writes the buffer as it stands plus the segment terminator, for the
     // fixed-length ISA whose last element must never be stripped. Empties
@@ -95,6 +96,9 @@ public:
     unsigned long SegmentCount = 0;
 
 private:
+    // NM108 names the kind of identifier in NM109: an NM1 whose last element
+    // is NM108 (no identifier) loses it, with the empty elements before it.
+    void drop_unpaired_nm108();
     // add for a value that does not fit: what fits of it and the separator.
     void add_cut(std::string_view value);
     // Writes finished segment text to the output.

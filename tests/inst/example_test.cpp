@@ -1,12 +1,14 @@
 // The bundled institutional example: examples/institutional/TRANS.DAT is what
 // its description builds, and it converts to the expected interchange of two
-// claims, which passes the structure check.
+// claims, which passes the structure check and every implementation-guide
+// check.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/inst/inst_fixture.h"
 #include "tests/support/test_files.h"
+#include "tests/support/x12_guide.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ TEST(Example, ConvertsToTheExpectedInterchange) {
     insttest::Conversion c = insttest::convert_bytes(testsupport::read_file(kExample + "TRANS.DAT"));
     ASSERT_EQ(c.exit_code, 0) << c.error_message;
     EXPECT_EQ(insttest::structure_problems(c.output), "");
+    // Its input is complete: every guide rule holds, nine-digit ZIP codes included.
+    EXPECT_TRUE(testsupport::X12GuideOk(c.output));
     EXPECT_EQ(insttest::segments_per_line(c.output),
               insttest::segments_per_line(insttest::strip_line_ends(insttest::test_data("example.837"))));
 }

@@ -189,7 +189,7 @@ TEST_F(BillingState, Keeps005010PayerIdentifiersAndTheReplacedContact) {
     EXPECT_EQ(st.address_set, 2);
     EXPECT_EQ(st.billing_address.line1, "500 LAKE SHORE DR");
     EXPECT_EQ(st.billing_address.line2, "BLDG C");
-    EXPECT_EQ(st.billing_address.postal_code, "60611");
+    EXPECT_EQ(st.billing_address.postal_code, "606110000");  // 005010 keeps all nine digits
     EXPECT_EQ(st.contact_name, "OFFICE DESK");
     // No pay-to loop: its slot stays empty.
     EXPECT_TRUE(st.pay_to_slot.name.empty());

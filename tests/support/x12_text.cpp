@@ -1,5 +1,8 @@
 #include "tests/support/x12_text.h"
 
+#include <utility>
+
+#include "tests/support/x12_guide.h"
 #include "tests/support/x12_structure.h"
 
 namespace testsupport {
@@ -35,7 +38,11 @@ std::string strip_line_ends(const std::string& text) {
 }
 
 std::string structure_problems(const std::string& x12) {
-    return testsupport::format_problems(testsupport::check_x12_structure(x12));
+    std::vector<std::string> problems = check_x12_structure(x12);
+    GuideRules rules;
+    rules.nine_digit_postal_codes = false;  // test inputs often give five digits
+    for (std::string& p : check_837_guide(x12, rules)) problems.push_back("guide: " + std::move(p));
+    return format_problems(problems);
 }
 
 }  // namespace testsupport

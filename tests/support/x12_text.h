@@ -17,8 +17,10 @@ std::string segment_id(const std::string& segment);
 std::string segments_per_line(const std::string& x12, char terminator = '~');
 std::string strip_line_ends(const std::string& text);
 
-// Structure problems of an interchange (empty when sound), via the checker of
-// tests/support.
+// Structure problems of an interchange and the implementation-guide problems
+// of its 837 transaction sets (empty when sound), via the checkers of
+// tests/support; the nine-digit postal code rule is left out, as the test
+// inputs often give five digits.
 std::string structure_problems(const std::string& x12);
 
 }  // namespace testsupport

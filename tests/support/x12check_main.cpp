@@ -1,11 +1,12 @@
-// x12structure FILE: prints the structure problems of an X12 file, one per
-// line; exit code 0 when there are none, 1 when there are, 2 when the file
-// cannot be read.
+// x12structure FILE: prints the structure problems of an X12 file and the
+// implementation-guide problems of its 837 sets, one per line; exit code 0
+// when there are none, 1 when there are, 2 when the file cannot be read.
 #include <cstdio>
 #include <exception>
 #include <iostream>
 
 #include "tests/support/test_files.h"
+#include "tests/support/x12_guide.h"
 #include "tests/support/x12_structure.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << "\n";
         return 2;
     }
-    const auto problems = testsupport::check_x12_structure(text);
+    auto problems = testsupport::check_x12_structure(text);
+    for (std::string& p : testsupport::check_837_guide(text)) problems.push_back("guide: " + std::move(p));
     std::cout << testsupport::format_problems(problems);
     if (problems.empty()) std::cout << "OK\n";
     return problems.empty() ? 0 : 1;

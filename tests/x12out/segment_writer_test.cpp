@@ -38,7 +38,7 @@ TEST_F(SegmentWriterTest, MinimumLengthDecidesBetweenWritingAndDropping) {
         const char* written;  // nullptr: dropped
     };
     const Case cases[] = {
-        {"", "", 0, "DTP~"},          // identifier only, minimum 0: still written
+        {"", "", 0, nullptr},         // identifier only: no data element, dropped whatever the minimum
         {"", "", 3, nullptr},         // identifier length as minimum: dropped
         {"EI", "", 5, "REF*EI~"},     // qualifier kept, empty value stripped
         {"EI", "", 6, nullptr},       // minimum covers identifier and qualifier
@@ -57,6 +57,15 @@ TEST_F(SegmentWriterTest, MinimumLengthDecidesBetweenWritingAndDropping) {
         EXPECT_EQ(sw.SegmentCount, c.written ? 8u : 7u);
         EXPECT_TRUE(sw.SegmentBuffer.empty());
     }
+}
+
+// NM108 qualifies NM109: without an identifier it is not written either.
+TEST_F(SegmentWriterTest, Nm108WithoutNm109IsLeftOut) {
+    for (const char* part : {"NM1", "PR", "2", "PAYER", "", "", "", "", "PI", ""}) w.add(part);
+    EXPECT_TRUE(w.emit_segment(1, 0));
+    for (const char* part : {"NM1", "85", "2", "CLINIC", "", "", "", "", "XX", "1234567893"}) w.add(part);
+    EXPECT_TRUE(w.emit_segment(1, 0));
+    EXPECT_EQ(out.str(), "NM1*PR*2*PAYER~NM1*85*2*CLINIC*****XX*1234567893~");
 }
 
 TEST_F(SegmentWriterTest, IncrementZeroWritesWithoutCounting) {
