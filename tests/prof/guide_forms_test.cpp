@@ -35,7 +35,8 @@ class GuideForms : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(GuideForms, WritesTheGuidesForm) {
     const FormCase& c = GetParam();
-    std::string description = std::string(kHeader) + c.claim + "YA0\nZA0\n";
+    // Every claim ends with its trailer.
+    std::string description = std::string(kHeader) + c.claim + "XA0\nYA0\nZA0\n";
     description.replace(description.find("{VERSION}"), 9, c.version);
     proftest::Conversion result = proftest::convert_description(description);
     ASSERT_EQ(result.exit_code, 0) << result.error_message;
