@@ -113,8 +113,8 @@ Edit overwrite(std::size_t n, std::size_t offset, std::string text) {
     return [n, offset, text](std::vector<std::string>& l) { l[n - 1].replace(offset, text.size(), text); };
 }
 
-// The ISA and GS dates and times come from the clock: blanked for comparing
-// two runs.
+// The ISA and GS dates and times (and the institutional BHT's) come from
+// the clock: blanked for comparing two runs.
 std::string without_clock(const std::string& x12) {
     std::string out;
     std::size_t pos = 0;
@@ -122,8 +122,9 @@ std::string without_clock(const std::string& x12) {
         std::size_t end = x12.find('~', pos);
         if (end == std::string::npos) end = x12.size() - 1;
         std::string segment = x12.substr(pos, end + 1 - pos);
-        const bool isa = segment.rfind("ISA*", 0) == 0, gs = segment.rfind("GS*", 0) == 0;
-        if (isa || gs) {
+        const bool isa = segment.rfind("ISA*", 0) == 0, gs = segment.rfind("GS*", 0) == 0,
+                   bht = segment.rfind("BHT*", 0) == 0;
+        if (isa || gs || bht) {
             std::vector<std::string> e;
             std::size_t s = 0, star;
             while ((star = segment.find('*', s)) != std::string::npos) {
@@ -131,7 +132,7 @@ std::string without_clock(const std::string& x12) {
                 s = star + 1;
             }
             e.push_back(segment.substr(s));
-            for (std::size_t i : isa ? std::vector<std::size_t>{9, 10} : std::vector<std::size_t>{4, 5})
+            for (std::size_t i : isa ? std::vector<std::size_t>{9, 10} : std::vector<std::size_t>{4, 5})  // GS, BHT
                 if (i < e.size()) e[i] = "";
             segment.clear();
             for (std::size_t i = 0; i < e.size(); ++i) segment += (i ? "*" : "") + e[i];
@@ -506,10 +507,11 @@ TEST(LargeInput, ConvertsPastTheFirstMegabyteAsReadWithoutTheFeed) {
         ASSERT_EQ(read_alone.exit_code, 0) << read_alone.error;
         // Compared as a whole (a mismatch shows where, not megabytes of text).
         const std::string expected = without_clock(read_alone.output), actual = without_clock(run.output);
-        EXPECT_EQ(actual.size(), expected.size()) << c.name;
-        EXPECT_TRUE(actual == expected) << c.name << ": first difference at "
-                                        << std::mismatch(actual.begin(), actual.end(), expected.begin(),
-                                                         expected.end()).first - actual.begin();
+        const std::size_t at = static_cast<std::size_t>(
+            std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin());
+        EXPECT_TRUE(actual == expected) << c.name << ": first difference at " << at << ": "
+                                        << actual.substr(at > 40 ? at - 40 : 0, 120) << " / "
+                                        << expected.substr(at > 40 ? at - 40 : 0, 120);
     }
 }
 
