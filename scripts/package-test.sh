@@ -104,7 +104,9 @@ mv "$work/root" "$work/moved"
 usr="$work/moved/usr"
 convert "$usr/bin/clmprof" examples/professional/TRANS.DAT "$work/professional-moved"
 echo "package test: clmprof of the moved tree converted the example"
-printf 'not a record specification\n' >"$usr/share/emc-claims/emcsp301.dat"
+# Cut short: its first ten lines only.
+head -c 150 "$usr/share/emc-claims/emcsp301.dat" >"$work/emcsp301.cut"
+mv "$work/emcsp301.cut" "$usr/share/emc-claims/emcsp301.dat"
 mkdir -p "$work/damagedspec" && cp examples/professional/TRANS.DAT "$work/damagedspec/"
 rc=0
 (cd "$work/damagedspec" && "$usr/bin/clmprof" 2>stderr.txt) || rc=$?
