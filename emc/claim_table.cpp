@@ -452,9 +452,9 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
 void ClaimTable::start_feed(std::streambuf& in) {
     // A table that alone reads a large input takes the lines from a feed
     // that splits them on a thread of its own, ahead of the conversion; the
-    // first megabyte (all of most inputs) it reads itself.
+    // first megabyte (all of most inputs; feed_after_) it reads itself.
     InputBuffer& b = input_;
-    if (!sole_reader_ || no_feed_ || b.source != &in || b.eof || b.read < kFeedAfter) return;
+    if (!sole_reader_ || no_feed_ || b.source != &in || b.eof || b.read < feed_after_) return;
     try {
         feed_ = std::make_unique<LineFeed>(in, line_limit(), blanks_,
                                            std::string_view(b.data.get() + b.begin, b.end - b.begin));

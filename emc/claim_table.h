@@ -70,8 +70,17 @@ public:
     // Declares that from now on nothing but this table reads or moves the
     // stream it is given: it then keeps its read-ahead from one claim group
     // to the next without setting the stream back to the first record not
-    // consumed (or asking where the stream stands) at every group.
-    void set_sole_reader(bool sole) { sole_reader_ = sole; }
+    // consumed (or asking where the stream stands) at every group. Once it
+    // has read feed_after bytes of an input that goes on, a line feed reads
+    // the rest ahead (0: from the first claim group on, whatever the size).
+    void set_sole_reader(bool sole, std::size_t feed_after = kFeedAfter) {
+        sole_reader_ = sole;
+        feed_after_ = feed_after;
+    }
+    // Input read before a sole reader hands the reading to a line feed.
+    static constexpr std::size_t kFeedAfter = 1024 * 1024;
+    // Whether a line feed has taken over the reading.
+    bool fed() const { return feed_ != nullptr; }
     // From now on every record read is checked against the structure of a
     // whole TRANS.DAT (see FileStructure): order, claim identity and trailer
     // counts; and every amount, quantity or date field read is checked to
@@ -192,9 +201,7 @@ private:
         bool eof = false;
         std::size_t read = 0;  // bytes read from the stream in all
     };
-    // Input read before a sole reader hands the reading to a line feed.
-    static constexpr std::size_t kFeedAfter = 1024 * 1024;
-    // Starts the line feed once a sole reader has read kFeedAfter bytes of
+    // Starts the line feed once a sole reader has read feed_after_ bytes of
     // an input that goes on.
     void start_feed(std::streambuf& in);
     // Decides whether the read-ahead still belongs to the stream's position.
@@ -305,6 +312,7 @@ private:
     std::size_t line_number_ = 0;               // lines taken from the input
     InputBuffer input_;
     bool sole_reader_ = false;
+    std::size_t feed_after_ = kFeedAfter;
     // The lines of a sole reader's input, split ahead (see read_EMC_claim).
     std::unique_ptr<LineFeed> feed_;
     bool no_feed_ = false;  // a feed could not be started

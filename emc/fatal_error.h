@@ -37,6 +37,7 @@ inline constexpr int kUnusableDelimiters = 28;
 inline constexpr int kConversionRunning = 30;
 inline constexpr int kTableAllocation = 32;
 inline constexpr int kRecordBufferAllocation = 33;
+inline constexpr int kSegmentTooLong = 34;
 }  // namespace exit_code
 
 }  // namespace emc

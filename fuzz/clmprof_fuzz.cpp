@@ -1,7 +1,8 @@
 // Fuzz target: the whole professional conversion over an arbitrary TRANS.DAT
 // with the real record specification: the header checks, the record reader
 // and every loop writer. A fatal input error is an expected outcome; a crash,
-// a sanitizer report, a hang or an overlong segment is a finding.
+// a sanitizer report, a hang or output the X12 structure checker
+// rejects is a finding.
 //
 // The record specification is read once per process: parsing its lines for
 // every input would cost far more than most conversions.
@@ -32,10 +33,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// Every segment fits the professional segment buffer (1024 characters).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return fuzzing::fuzz_conversion(data, size, 1024, [](std::istream& input, std::ostream& output,
-                                                         const platform::Clock& clock) {
-        prof::convert_stream(input, output, specs(), clock);
+    return fuzzing::fuzz_conversion(data, size, [](std::istream& input, std::ostream& output,
+                                                     const platform::Clock& clock, std::size_t feed_after) {
+        prof::convert_stream(input, output, specs(), clock, feed_after);
     });
 }

@@ -7,8 +7,11 @@
 // on the input written to a file in a private folder, in one of its five
 // modes (chosen from the input, so each input always takes the same one):
 // the report, the errors-only report, the import file and both listings.
-// A failed run must leave exactly its message in the output file; a crash,
-// a sanitizer report, a hang or an undocumented exit code is a finding.
+// A failed run must leave exactly its message in the output file: the exit
+// code and the message the same writer gives for the same file when called
+// in this process. A crash, a sanitizer report, a hang, an undocumented exit
+// code, the driver's catch-all ("unexpected exception") and an exception the
+// listing passed over for one file are findings.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +28,7 @@
 #include "platform/dbf_table.h"
 #include "status/constants.h"
 #include "status/code_lookup.h"
+#include "status/directory_listing.h"
 #include "status/driver.h"
 #include "status/import_writer.h"
 #include "status/loop_recognition.h"
@@ -149,6 +153,40 @@ std::string ReadWhole(const fs::path& path) {
     return content.str();
 }
 
+bool UnexpectedException(const std::string& message) {
+    return message.find("(unexpected exception)") != std::string::npos;
+}
+
+struct Outcome {
+    int ExitCode;
+    std::string Message;
+};
+
+// What the writer of a mode gives for work/in/in.277, called in this
+// process as the program calls it: the report (0), the errors-only report
+// (1), the import file (2), the listing of the one file (3) or of the
+// directory (4).
+Outcome ExpectedOutcome(std::size_t mode) {
+    status::StatusRun run(WorkFolder() / "work");
+    status::BuildLoopTables(run.LoopDataStore);
+    Outcome outcome{};
+    if (mode >= 3) {
+        outcome.ExitCode =
+            status::WriteDirectoryListing(run, "in", (WorkFolder() / "listing.txt").string(), mode == 4, {"in.277"});
+    } else {
+        run.CodeTables = std::move(SharedCodeTables());
+        run.ImportSpecification = SharedImportSpecification();
+        status::OpenInput(run, "in/in.277");
+        std::ostringstream output;
+        outcome.ExitCode = mode == 2 ? status::WriteImportFile(run, output)
+                                     : status::WriteStatusReport(run, output, mode == 1);
+        status::CloseInput(run);
+        SharedCodeTables() = std::move(run.CodeTables);
+    }
+    outcome.Message = run.PendingMessage;
+    return outcome;
+}
+
 // The program over the input file work/in/in.277 in one of its modes.
 void RunProgram(const std::string& text, std::size_t mode) {
     const fs::path work = WorkFolder() / "work";
@@ -163,19 +201,25 @@ void RunProgram(const std::string& text, std::size_t mode) {
                                                                 {"in/in.277", "out.txt", "/IMPORT"},
                                                                 {"in/in.277", "out.txt", "/DIR_ONE"},
                                                                 {"in", "out.txt", "/DIR_ALL"}};
+    mode %= kRuns.size();
     status::DriverEnvironment environment;
     environment.WorkingDirectory = work;
     environment.SettingsFile = WorkFolder() / "Brellix.conf";
     std::ostringstream messages;
     environment.MessageOutput = &messages;
-    const int exit_code = status::RunStsrept(kRuns[mode % kRuns.size()], environment);
+    const int exit_code = status::RunStsrept(kRuns[mode], environment);
     Check(kExitCodes.count(exit_code) == 1);
     Check(messages.str().empty());
-    if (exit_code != 0) {
-        // The message alone, ending the one line of the output.
-        const std::string output = ReadWhole(work / "out.txt");
-        Check(output.size() > 2 && output.compare(output.size() - 2, 2, "\r\n") == 0);
-    }
+    const std::string output = ReadWhole(work / "out.txt");
+    Check(!UnexpectedException(output));
+
+    // /DIR_ALL lists the other files when one fails: its message is kept
+    // only by the run, so the same listing runs here too.
+    const Outcome expected = ExpectedOutcome(mode);
+    Check(!UnexpectedException(expected.Message));
+    Check(exit_code == expected.ExitCode);
+    // A failed run leaves its message alone, ending the one line of the output.
+    if (exit_code != 0) Check(output == expected.Message + "\r\n");
 }
 
 void CreateTable(const fs::path& file, const std::vector<platform::DbfColumn>& columns,

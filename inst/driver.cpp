@@ -292,14 +292,14 @@ void convert_stream(std::istream& input, std::ostream& output,
 }
 
 void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSource& specs,
-                    const platform::Clock& clock) {
+                    const platform::Clock& clock, std::size_t feed_after) {
     x12out::HeaderBytes header = x12out::read_header_bytes(input, kHeader);
     emc::EmcSpec spec = specs(header.version);
     // All four delimiters are blanked in the input: all four must differ.
     x12out::require_usable_delimiters(header.delimiters, true);
     InstRun run(input, output, std::move(spec), header.delimiters, clock);
     // Only the claim table reads the input from here on.
-    run.emc.set_sole_reader(true);
+    run.emc.set_sole_reader(true, feed_after);
     convert_claims(run);
 }
 

@@ -4,11 +4,13 @@
 // envelopes and hierarchical loops each claim opens and closes.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 #include <vector>
 
+#include "emc/claim_table.h"
 #include "emc/emc_spec.h"
 #include "platform/clock.h"
 
@@ -33,8 +35,10 @@ void convert_stream(std::istream& input, std::ostream& output,
 // The same with the record specification of the EMC version (the two
 // characters at offset 190 of the file header) from `specs`, for callers
 // that convert many inputs with specifications loaded once.
+// feed_after: input read before a line feed reads the rest ahead (see
+// emc::ClaimTable::set_sole_reader).
 void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSource& specs,
-                    const platform::Clock& clock);
+                    const platform::Clock& clock, std::size_t feed_after = emc::ClaimTable::kFeedAfter);
 
 // The claim loop over an opened run, up to the end of the file and its
 // trailers. Throws emc::FatalError (22) before writing any trailer when the

@@ -377,7 +377,7 @@ void convert_stream(std::istream& input, std::ostream& output,
 }
 
 void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSource& specs,
-                    const platform::Clock& clock) {
+                    const platform::Clock& clock, std::size_t feed_after) {
     x12out::HeaderBytes header = x12out::read_header_bytes(input, kHeader);
     emc::EmcSpec spec = specs(header.version);
     // A 005010 interchange also has a repetition separator (ISA11): it too
@@ -390,7 +390,7 @@ void convert_stream(std::istream& input, std::ostream& output, const emc::SpecSo
     ProfRun run(input, output, std::move(spec), header.delimiters, clock);
     if (repetition) run.emc.set_blanked_characters(header.delimiters.reserved(true));
     // Only the claim table reads the input from here on.
-    run.emc.set_sole_reader(true);
+    run.emc.set_sole_reader(true, feed_after);
     convert_claims(run);
 }
 

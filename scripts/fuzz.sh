@@ -39,6 +39,16 @@ run_target() {
   local target="$1" seeds="$2" max_len="$3"
   shift 3
   local corpus="$build/corpus/$target"
+  # A seed over the limit would be seen cut short (without its last claims
+  # and trailers): raise the limit instead.
+  local seed size
+  for seed in "$seeds"/*; do
+    size="$(stat -c %s "$seed")"
+    if [ "$size" -gt "$max_len" ]; then
+      echo "fuzz: seed $(basename "$seed") of $target is $size bytes, over the limit of $max_len" >&2
+      exit 1
+    fi
+  done
   mkdir -p "$corpus" "$work/$target/artifacts"
   cp "$seeds"/* "$corpus/"
   local status=0
@@ -54,10 +64,11 @@ run_target() {
   echo "fuzz: $target ran ${seconds}s without a finding"
 }
 
-# Longest input: 8 KB hold a header and a claim or two with lines and other
-# payers, and keep an execution short; raise it for a campaign after larger
-# structures (CLMPROF_MAX_LEN=40000).
-run_target clmprof_fuzz "$work/seeds/clmprof" "${CLMPROF_MAX_LEN:-8192}" -dict="$root/fuzz/clmprof.dict"
+# Longest input: 32 KB hold every seed whole (the bundled example with its
+# two batches is 28 KB), so the fuzzer starts from files that end on their
+# trailers; raise it for a campaign after larger structures
+# (CLMPROF_MAX_LEN=65536).
+run_target clmprof_fuzz "$work/seeds/clmprof" "${CLMPROF_MAX_LEN:-32768}" -dict="$root/fuzz/clmprof.dict"
 # Institutional records are longer (up to 995 characters): 32 KB hold a
 # claim with its payers and service records (CLMINST_MAX_LEN to change it).
 run_target clminst_fuzz "$work/seeds/clminst" "${CLMINST_MAX_LEN:-32768}" -dict="$root/fuzz/clminst.dict"

@@ -3,7 +3,8 @@
 set -euo pipefail
 # scdoc turns the manual pages into roff, man-db renders them in the tests,
 # dpkg-dev (dpkg-shlibdeps) finds the Debian package's library dependencies.
-pkgs=(g++ cmake make libgtest-dev libgmock-dev libshp-dev clang libclang-rt-14-dev locales time
+# python3 checks that the generated record specification files are current.
+pkgs=(g++ cmake make libgtest-dev libgmock-dev libshp-dev clang libclang-rt-14-dev locales time python3
       scdoc man-db dpkg-dev)
 missing=()
 for p in "${pkgs[@]}"; do
@@ -22,5 +23,9 @@ if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$' || ! locale -a 2>/dev/n
   if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null; then
     $SUDO sed -i -e 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' -e 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     $SUDO locale-gen >/dev/null
+  else
+    $SUDO localedef -i en_US -f UTF-8 en_US.UTF-8 && $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
   fi
+  locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$' && locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' ||
+    { echo "install-deps: the locales en_US.UTF-8 and de_DE.UTF-8 could not be made" >&2; exit 1; }
 fi

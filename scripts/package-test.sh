@@ -3,8 +3,9 @@
 # folder given) and checks it the way an administrator meets it: unpacked
 # with dpkg -x into a temporary root, its programs convert the bundled
 # examples from directories that hold only the input, so the record
-# specification must come from the unpacked tree; the tree keeps working
-# after it has been moved; every manual page renders with man -l without a
+# specification must come from the unpacked tree (a damaged copy there ends
+# the run, whatever is installed); every interchange passes the structure
+# checker of the tests; the tree keeps working after it has been moved; every manual page renders with man -l without a
 # warning; the package declares shapelib's runtime library.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,6 +16,15 @@ echo "package test: $deb"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package test FAILED: $*" >&2; exit 1; }
+
+# The structure checker of the tests judges every interchange converted; it
+# comes from the ordinary build.
+x12structure="$root/build/tests/support/x12structure"
+if [ ! -x "$x12structure" ]; then
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$root/build" --target x12structure -j"${BUILD_JOBS:-2}" >/dev/null
+fi
+[ -x "$x12structure" ] || fail "the structure checker $x12structure could not be built"
 
 dpkg -x "$deb" "$work/root"
 usr="$work/root/usr"
@@ -46,9 +56,7 @@ convert() {
   grep -q 'IEA[^~]*~$' <(tail -c 40 "$output") || fail "$output does not end with IEA"
   claims="$(grep -o '~CLM[*]' "$output" | wc -l)"
   [ "$claims" -gt 0 ] || fail "$output holds no claim"
-  if [ -x "$root/build/tests/support/x12structure" ]; then
-    "$root/build/tests/support/x12structure" "$output" >/dev/null || fail "$output: X12 structure errors"
-  fi
+  "$x12structure" "$output" >/dev/null || fail "$output: X12 structure errors"
 }
 
 convert "$usr/bin/clmprof" examples/professional/TRANS.DAT "$work/professional"
@@ -98,21 +106,21 @@ for expected in 'Error #1 in Claim RB26-000418:' 'Patient: HOLLOWAY, GRACE E' 'A
 done
 echo "package test: ackrept followed the bundled 999 back to the professional example's claim"
 
-# The whole tree moved elsewhere keeps working; without its specification
-# file the converter reports the version as unsupported (unless an installed
-# package supplies the file from the compiled-in directory).
+# The whole tree moved elsewhere keeps working, and the specification it
+# reads is the tree's own, found before the compiled-in directory (where an
+# installed package has one too): a damaged copy in the tree ends the run.
 mv "$work/root" "$work/moved"
 usr="$work/moved/usr"
 convert "$usr/bin/clmprof" examples/professional/TRANS.DAT "$work/professional-moved"
 echo "package test: clmprof of the moved tree converted the example"
-if [ -e /usr/share/emc-claims/emcsp301.dat ]; then
-  echo "package test: /usr/share/emc-claims holds emcsp301.dat (package installed); missing-file check skipped"
-else
-  rm "$usr/share/emc-claims/emcsp301.dat"
-  mkdir -p "$work/nospec" && cp examples/professional/TRANS.DAT "$work/nospec/"
-  rc=0
-  (cd "$work/nospec" && "$usr/bin/clmprof" 2>/dev/null) || rc=$?
-  [ "$rc" -eq 10 ] || fail "clmprof without any emcsp301.dat ended with $rc, expected 10"
-  echo "package test: without the tree's emcsp301.dat clmprof ends with 10"
-fi
+# Cut short: its first ten lines only.
+head -c 150 "$usr/share/emc-claims/emcsp301.dat" >"$work/emcsp301.cut"
+mv "$work/emcsp301.cut" "$usr/share/emc-claims/emcsp301.dat"
+mkdir -p "$work/damagedspec" && cp examples/professional/TRANS.DAT "$work/damagedspec/"
+rc=0
+(cd "$work/damagedspec" && "$usr/bin/clmprof" 2>stderr.txt) || rc=$?
+[ "$rc" -eq 10 ] || fail "clmprof with a damaged emcsp301.dat in its tree ended with $rc, expected 10"
+grep -q 'emcsp301.dat Unusable' "$work/damagedspec/stderr.txt" ||
+  fail "clmprof with a damaged emcsp301.dat in its tree: $(cat "$work/damagedspec/stderr.txt")"
+echo "package test: clmprof of the moved tree reads the tree's emcsp301.dat"
 echo "package test: passed"

@@ -5,6 +5,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "emc/fatal_error.h"
 
 namespace x12out {
 
@@ -72,15 +75,30 @@ SegmentWriter::SegmentWriter(std::ostream& out, Delimiters delimiters, std::size
     : SegmentBuffer(capacity + 1), out_(out), delimiters_(delimiters), capacity_(capacity) {}
 
 void SegmentWriter::append_raw(std::string_view text) {
-    // The buffer bounds the segment: what does not fit is cut off.
-    if (SegmentBuffer.size() >= capacity_) return;
-    std::size_t room = capacity_ - SegmentBuffer.size();
-    SegmentBuffer.append(text.substr(0, room));
+    const std::size_t room = SegmentBuffer.size() < capacity_ ? capacity_ - SegmentBuffer.size() : 0;
+    if (text.size() > room) [[unlikely]] {
+        // Element separators past the end are trailing ones that
+        // emit_segment drops anyway; once the buffer is full, any other
+        // character would be lost from the segment.
+        for (char c : text.substr(room)) {
+            if (c != delimiters_.element) segment_too_long();
+        }
+        text = text.substr(0, room);
+    }
+    SegmentBuffer.append(text);
 }
 
 void SegmentWriter::add_cut(std::string_view value) {
     append_raw(value);
     append_raw(std::string_view(&delimiters_.element, 1));
+}
+
+void SegmentWriter::segment_too_long() const {
+    const std::string_view text = SegmentBuffer.view();
+    const std::string_view id = text.substr(0, text.find(delimiters_.element));
+    throw emc::FatalError(emc::exit_code::kSegmentTooLong,
+                          "\n\n X12 Segment " + std::string(id.substr(0, 3)) + " Longer Than " +
+                              std::to_string(capacity_) + " Characters\n\n Program Terminated\n");
 }
 
 void SegmentWriter::addf(const char* format, ...) {

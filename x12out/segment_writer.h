@@ -22,7 +22,8 @@ std::string strprintf(const char* format, ...) __attribute__((format(printf, 1, 
 
 // The text of the segment being assembled, in a buffer of fixed room (the
 // writer's capacity and the terminator): appending never allocates, and
-// what does not fit is cut off.
+// never writes past the room (SegmentWriter stops the run before it would
+// have to cut).
 class SegmentText {
 public:
     explicit SegmentText(std::size_t room) : data_(std::make_unique<char[]>(room)), room_(room) {}
@@ -58,8 +59,11 @@ public:
     static constexpr std::size_t kInstitutionalCapacity = 3000;
 
     // capacity: 1024 for professional, 3000 for institutional segments. The
-    // buffer never holds more than capacity characters: appended text that
-    // does not fit is cut off (the segment terminator is not counted).
+    // buffer never holds more than capacity characters (the segment
+    // terminator is not counted). Text that does not fit throws
+    // emc::FatalError (34, "X12 Segment NM1 Longer Than 1024 Characters"):
+    // a segment is never written with elements cut off. Only element
+    // separators that emit_segment would drop as trailing may be left out.
     SegmentWriter(std::ostream& out, Delimiters delimiters, std::size_t capacity);
 
     const Delimiters& delimiters() const { return delimiters_; }
@@ -99,8 +103,11 @@ private:
     // NM108 names the kind of identifier in NM109: an NM1 whose last element
     // is NM108 (no identifier) loses it, with the empty elements before it.
     void drop_unpaired_nm108();
-    // add for a value that does not fit: what fits of it and the separator.
+    // add for a value that may not fit: the value and the separator, or
+    // the fatal error when anything but trailing separators would be lost.
     void add_cut(std::string_view value);
+    // The run ends: the segment being assembled does not fit the buffer.
+    [[noreturn]] void segment_too_long() const;
     // Writes finished segment text to the output.
     void write_out(std::string_view text);
     std::ostream& out_;

@@ -10,14 +10,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "emc/claim_table.h"
+#include "emc/emc_spec.h"
+#include "emc/fatal_error.h"
+#include "inst/driver.h"
+#include "platform/clock.h"
+#include "prof/driver.h"
 #include "tests/support/test_files.h"
+#include "tests/support/x12_structure.h"
 
 namespace {
 
@@ -103,8 +113,8 @@ Edit overwrite(std::size_t n, std::size_t offset, std::string text) {
     return [n, offset, text](std::vector<std::string>& l) { l[n - 1].replace(offset, text.size(), text); };
 }
 
-// The ISA and GS dates and times come from the clock: blanked for comparing
-// two runs.
+// The ISA and GS dates and times (and the institutional BHT's) come from
+// the clock: blanked for comparing two runs.
 std::string without_clock(const std::string& x12) {
     std::string out;
     std::size_t pos = 0;
@@ -112,8 +122,9 @@ std::string without_clock(const std::string& x12) {
         std::size_t end = x12.find('~', pos);
         if (end == std::string::npos) end = x12.size() - 1;
         std::string segment = x12.substr(pos, end + 1 - pos);
-        const bool isa = segment.rfind("ISA*", 0) == 0, gs = segment.rfind("GS*", 0) == 0;
-        if (isa || gs) {
+        const bool isa = segment.rfind("ISA*", 0) == 0, gs = segment.rfind("GS*", 0) == 0,
+                   bht = segment.rfind("BHT*", 0) == 0;
+        if (isa || gs || bht) {
             std::vector<std::string> e;
             std::size_t s = 0, star;
             while ((star = segment.find('*', s)) != std::string::npos) {
@@ -121,7 +132,7 @@ std::string without_clock(const std::string& x12) {
                 s = star + 1;
             }
             e.push_back(segment.substr(s));
-            for (std::size_t i : isa ? std::vector<std::size_t>{9, 10} : std::vector<std::size_t>{4, 5})
+            for (std::size_t i : isa ? std::vector<std::size_t>{9, 10} : std::vector<std::size_t>{4, 5})  // GS, BHT
                 if (i < e.size()) e[i] = "";
             segment.clear();
             for (std::size_t i = 0; i < e.size(); ++i) segment += (i ? "*" : "") + e[i];
@@ -411,6 +422,125 @@ TEST(ConcurrentRuns, TheSecondEndsAtOnceAndTheFirstIsUndisturbed) {
         ::close(first);
         // Once the first has ended, a run converts as usual.
         EXPECT_EQ(run_in(p, dir).exit_code, 0);
+    }
+}
+
+// Past the first megabyte a converter that alone reads its input hands the
+// reading to a line feed that splits the lines on a thread of its own. A
+// file of many claim groups (the example's first batch over and over, the
+// file trailer's counts and totals left blank, which are not checked)
+// converts through the program exactly as the same file read by the claim
+// table alone; delimiters and control characters in a record of its last
+// batch are blanked alike, and an overlong line there ends the run with
+// exit 18 and nothing after it.
+struct LargeFile {
+    std::string trans;
+    std::size_t last_batch_start = 0;  // offset of the last batch's first record
+};
+
+LargeFile large_file(Program p, const std::function<void(std::string&)>& last_batch_change = {}) {
+    const auto lines = lines_of(example_inputs(p).trans);
+    // Professional: AA0 AA1, first batch on lines 3-30; institutional: 01 02,
+    // first batch on lines 3-43.
+    const std::size_t batch_end = p == Program::Professional ? 30 : 43;
+    const std::string header = bytes_of({lines.begin(), lines.begin() + 2});
+    const std::string batch = bytes_of({lines.begin() + 2, lines.begin() + static_cast<long>(batch_end)});
+    LargeFile file{header, 0};
+    while (file.trans.size() < 1536 * 1024) {
+        file.last_batch_start = file.trans.size();
+        file.trans += batch;
+    }
+    std::string last = batch;
+    if (last_batch_change) last_batch_change(last);
+    file.trans.replace(file.last_batch_start, batch.size(), last);
+    file.trans += p == Program::Professional ? "ZA0\r\n" : "99\r\n";
+    return file;
+}
+
+// The same file converted in this process with the claim table reading
+// every line itself (no line feed, however large the file).
+ProgramRun convert_without_feed(Program p, const std::string& trans) {
+    const std::vector<std::filesystem::path> dirs{SOURCE_DATA_DIR};
+    const platform::FixedClock clock(2026, 12, 16, 10, 30);
+    std::istringstream input(trans);
+    std::ostringstream output;
+    const std::size_t never = std::numeric_limits<std::size_t>::max();
+    ProgramRun run{0, "", ""};
+    try {
+        if (p == Program::Professional) {
+            prof::convert_stream(
+                input, output,
+                [&](const std::string& v) { return emc::load_spec_file(emc::Dialect::Professional, v, dirs); }, clock,
+                never);
+        } else {
+            inst::convert_stream(
+                input, output,
+                [&](const std::string& v) { return emc::load_spec_file(emc::Dialect::Institutional, v, dirs); },
+                clock, never);
+        }
+    } catch (const emc::FatalError& e) {
+        run.exit_code = e.exit_code();
+        run.error = e.message();
+    }
+    run.output = output.str();
+    return run;
+}
+
+TEST(LargeInput, ConvertsPastTheFirstMegabyteAsReadWithoutTheFeed) {
+    struct Case {
+        Program program;
+        const char* name;     // a name in the example's first batch
+        const char* changed;  // with delimiters and control characters
+        const char* blanked;
+    };
+    for (const Case& c : {Case{P, "HOLLOWAY", "HOL^O\x1b\x07Y", "HOL O  Y"},
+                          Case{I, "KOWALSKI", "KOW^L\x1b\x7fI", "KOW L  I"}}) {
+        const LargeFile file = large_file(c.program, replace_all(c.name, c.changed));
+        ASSERT_GT(file.last_batch_start, emc::ClaimTable::kFeedAfter + 256 * 1024);
+        Inputs in = example_inputs(c.program);
+        in.trans = file.trans;
+        const ProgramRun run = convert(c.program, in);
+        EXPECT_EQ(run.exit_code, 0) << run.error;
+        EXPECT_EQ(run.error, "");
+        EXPECT_TRUE(testsupport::X12StructureOk(run.output));
+        EXPECT_NE(run.output.find(c.blanked), std::string::npos) << c.name;
+        const ProgramRun read_alone = convert_without_feed(c.program, file.trans);
+        ASSERT_EQ(read_alone.exit_code, 0) << read_alone.error;
+        // Compared as a whole (a mismatch shows where, not megabytes of text).
+        const std::string expected = without_clock(read_alone.output), actual = without_clock(run.output);
+        const std::size_t at = static_cast<std::size_t>(
+            std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin());
+        EXPECT_TRUE(actual == expected) << c.name << ": first difference at " << at << ": "
+                                        << actual.substr(at > 40 ? at - 40 : 0, 120) << " / "
+                                        << expected.substr(at > 40 ? at - 40 : 0, 120);
+    }
+}
+
+TEST(LargeInput, AnOverlongLinePastTheFirstMegabyteEndsTheRun) {
+    for (Program p : {P, I}) {
+        // The last batch's first record (BA0 / 10) one character over the limit.
+        const std::size_t limit = p == Program::Professional ? 994 : 995;
+        const std::string id = p == Program::Professional ? "BA0" : "10 ";
+        const LargeFile file = large_file(p, [limit](std::string& batch) {
+            const std::size_t end = batch.find("\r\n");
+            batch.insert(end, std::string(limit + 1 - end, 'X'));
+        });
+        Inputs in = example_inputs(p);
+        in.trans = file.trans;
+        const ProgramRun run = convert(p, in);
+        EXPECT_EQ(run.exit_code, 18);
+        EXPECT_EQ(run.error, "\n\n Input Record Length Overrun on ID " + id + "\n Program Terminated");
+        EXPECT_EQ(run.output.find("IEA*"), std::string::npos);
+        // The claims before it were converted as the file up to it converts
+        // (that one ends without its file trailer: exit 22).
+        const ProgramRun before = convert_without_feed(p, file.trans.substr(0, file.last_batch_start));
+        EXPECT_EQ(before.exit_code, 22);
+        const std::string expected = without_clock(before.output), actual = without_clock(run.output);
+        EXPECT_GT(actual.size(), expected.size() * 9 / 10);
+        EXPECT_EQ(expected.compare(0, actual.size(), actual), 0);
+        const ProgramRun read_alone = convert_without_feed(p, file.trans);
+        EXPECT_EQ(read_alone.exit_code, 18);
+        EXPECT_EQ(read_alone.error, run.error);
     }
 }
 

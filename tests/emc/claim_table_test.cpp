@@ -411,6 +411,10 @@ TEST(ProfessionalReader, LargeFilesReadGroupByGroup) {
             EXPECT_EQ(table->field_view(rt::DA0, 2, kLast), std::to_string(c % 4));
             EXPECT_EQ(table->field(rt::BA0, 2), "PROVIDER");
         }
+        // The first megabyte is read by the table itself.
+        if (c == 0) {
+            EXPECT_FALSE(sole.fed());
+        }
         search_from = text.find("\nCA0", search_from + 1);
         if (c + 1 < claims) {
             ASSERT_EQ(static_cast<std::size_t>(in.tellg()), search_from + 1) << c;
@@ -422,6 +426,10 @@ TEST(ProfessionalReader, LargeFilesReadGroupByGroup) {
     EXPECT_EQ(sole.count(rt::ZA0), 1);
     EXPECT_EQ(sole.read_EMC_claim(sole_in), -1);
     EXPECT_EQ(sole.read_EMC_claim(sole_in), -1);
+    // Only the sole reader handed the rest to its line feed.
+    EXPECT_TRUE(sole.fed());
+    EXPECT_FALSE(t.fed());
+    EXPECT_FALSE(piped.fed());
 }
 
 // The table goes on where the stream stands when the caller moved it, or

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -112,6 +113,26 @@ Layout parse_doc(const std::string& text, std::vector<std::string>& faults) {
             faults.push_back(cells[0] + ": listed twice");
     }
     return layout;
+}
+
+// The fields the converter's sources name literally ("rt::CA0, 12"), as
+// "CA0-12", from every .cpp of the given folders of the source tree.
+std::set<std::string> fields_named_in_sources(const std::vector<std::string>& folders) {
+    const std::filesystem::path root = std::filesystem::path(SOURCE_DATA_DIR).parent_path();
+    const std::regex reference(R"(rt::([A-Z][A-Z0-9]{2}),\s*([0-9]+)\b)");
+    std::set<std::string> named;
+    for (const std::string& folder : folders) {
+        for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+            if (entry.path().extension() != ".cpp") continue;
+            std::ifstream file(entry.path());
+            std::stringstream text;
+            text << file.rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator m(source.begin(), source.end(), reference), end; m != end; ++m)
+                named.insert((*m)[1].str() + "-" + (*m)[2].str());
+        }
+    }
+    return named;
 }
 
 // Every field the converter reads by number, with the width its writers need
@@ -293,13 +314,18 @@ TEST_F(Emcsp301, FieldsNeitherOverlapNorPassTheLineLimit) {
 }
 
 TEST_F(Emcsp301, EveryFieldTheConverterReadsIsPresentAndWideEnough) {
-    int count = 0;
+    // The list must name every field the sources name: a field read by a
+    // new writer and missing here would go unchecked.
+    std::set<std::string> unlisted = fields_named_in_sources({"prof", "x12out"});
+    ASSERT_FALSE(unlisted.empty());
+    // Field 1, the record identifier, is there whenever the record is.
+    std::erase_if(unlisted, [](const std::string& field) { return field.ends_with("-1"); });
     for (const auto& [id, list] : kFieldsRead) {
         std::istringstream in(list);
         std::string item;
         while (in >> item) {
-            ++count;
             int n = std::stoi(item.substr(0, item.find(':')));
+            unlisted.erase(id + "-" + std::to_string(n));
             int width = std::stoi(item.substr(item.find(':') + 1));
             const Spec& f = dat(id, n);
             if (f.length == 0) {
@@ -312,7 +338,7 @@ TEST_F(Emcsp301, EveryFieldTheConverterReadsIsPresentAndWideEnough) {
             }
         }
     }
-    EXPECT_EQ(count, 720);
+    for (const std::string& field : unlisted) ADD_FAILURE() << field << " is read by the converter but not listed";
 }
 
 TEST_F(Emcsp301, HeaderBytesReadRawLieInTheirFields) {

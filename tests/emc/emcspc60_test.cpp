@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +122,29 @@ Layout parse_doc(const std::string& text, std::vector<std::string>& faults) {
             faults.push_back(cells[0] + ": listed twice");
     }
     return layout;
+}
+
+// The fields the converter's sources name literally ("it(70), 30"), as
+// "70-30", from every .cpp of the given folders of the source tree.
+std::set<std::string> fields_named_in_sources(const std::vector<std::string>& folders) {
+    const std::filesystem::path root = std::filesystem::path(SOURCE_DATA_DIR).parent_path();
+    const std::regex reference(R"(\bit\(([0-9]{1,2})\),\s*([0-9]+)\b)");
+    std::set<std::string> named;
+    for (const std::string& folder : folders) {
+        for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+            if (entry.path().extension() != ".cpp") continue;
+            std::ifstream file(entry.path());
+            std::stringstream text;
+            text << file.rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator m(source.begin(), source.end(), reference), end; m != end; ++m) {
+                std::string id = (*m)[1].str();
+                if (id.size() == 1) id = "0" + id;
+                named.insert(id + "-" + (*m)[2].str());
+            }
+        }
+    }
+    return named;
 }
 
 // Every field the converter reads by number, with the width its writers need
@@ -331,13 +356,18 @@ TEST_F(Emcspc60, FieldsNeitherOverlapNorPassTheLineLimit) {
 }
 
 TEST_F(Emcspc60, EveryFieldTheConverterReadsIsPresentAndWideEnough) {
-    int count = 0;
+    // The list must name every field the sources name: a field read by a
+    // new writer and missing here would go unchecked.
+    std::set<std::string> unlisted = fields_named_in_sources({"inst", "x12out"});
+    ASSERT_FALSE(unlisted.empty());
+    // Field 1, the record identifier, is there whenever the record is.
+    std::erase_if(unlisted, [](const std::string& field) { return field.ends_with("-1"); });
     for (const auto& [id, list] : kFieldsRead) {
         std::istringstream in(list);
         std::string item;
         while (in >> item) {
-            ++count;
             int n = std::stoi(item.substr(0, item.find(':')));
+            unlisted.erase(id + "-" + std::to_string(n));
             int width = std::stoi(item.substr(item.find(':') + 1));
             const Spec& f = dat(id, n);
             if (f.length == 0) {
@@ -349,7 +379,7 @@ TEST_F(Emcspc60, EveryFieldTheConverterReadsIsPresentAndWideEnough) {
             }
         }
     }
-    EXPECT_EQ(count, 878);
+    for (const std::string& field : unlisted) ADD_FAILURE() << field << " is read by the converter but not listed";
 }
 
 TEST_F(Emcspc60, HeaderBytesReadRawLieInTheirFields) {

@@ -1,6 +1,7 @@
 #include "tests/inst/inst_fixture.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,12 @@ Conversion convert_bytes(const std::string& trans_dat) {
     return result;
 }
 
+// A description the record builder warns about (a value cut to its field,
+// a record over the line limit) is not the input the test means.
 std::string trans_dat(const std::string& description) {
-    return emc::build_trans_dat(institutional_spec(), description).bytes;
+    emc::TransDatFile file = emc::build_trans_dat(institutional_spec(), description);
+    for (const std::string& warning : file.warnings) ADD_FAILURE() << "record builder: " << warning;
+    return std::move(file.bytes);
 }
 
 Conversion convert_description(const std::string& description) {

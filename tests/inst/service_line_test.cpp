@@ -257,12 +257,16 @@ INSTANTIATE_TEST_SUITE_P(
         P{"referring = claim rendering only", REFL, kNpi, Slot::Rendering, npi("A", "B"), false, true},
         P{"referring, forced", REFL, kNpi, Slot::Referring, npi("SMITH", "JOHN"), true, true}));
 
-// A line provider without a name writes no loop even when forced.
+// A line provider without a name writes no loop even when forced; the
+// line is written.
 TEST(LineProviderRules, ANamelessProviderIsNotWritten) {
     const std::string d =
         "01\n  27 = 060\n10\n  12 = HOSPITAL\n20\n  3 = PCN0009\n25\n  17 = Y\n"
         "60\n  4 = 0450\n  9 = 10000\n64\n  4 = RNDL\n  5 = LIC9\n  6 = 0B\n90\n";
     const std::string out = service_lines_with(d, inst::ClaimProvidersState{});
+    // The line itself is written; only its provider loop is left out.
+    EXPECT_NE(out.find("LX*1~"), std::string::npos) << out;
+    EXPECT_NE(out.find("SV2*0450*"), std::string::npos) << out;
     EXPECT_EQ(out.find("NM1"), std::string::npos) << out;
     EXPECT_EQ(out.find("REF*0B"), std::string::npos) << out;
 }

@@ -39,7 +39,7 @@ std::string batch_raw(const std::string& provider_name, const std::string& type 
 }
 
 std::string claim(const std::string& patient, bool close_set = false) {
-    std::string d = "CA0\n  2 = " + patient + "\n";
+    std::string d = "CA0\n  3 = " + patient + "\n";
     if (close_set) d += "  40 = Y\n";
     d += "DA0\n  4 = P\n  17 = 18\nFA0\n";
     d += "XA0\n";
@@ -153,7 +153,7 @@ TEST(Driver, VersionChangeClosesGroupAndInterchange) {
 
 TEST(Driver, PatientOtherThanSubscriberAddsChildLevel) {
     std::string d = header() + batch_raw("RIVERSIDE CLINIC") +
-                    "CA0\n  2 = PAT1\nDA0\n  4 = P\n  17 = 19\nFA0\nXA0\nYA0\nZA0\n";
+                    "CA0\n  3 = PAT1\nDA0\n  4 = P\n  17 = 19\nFA0\nXA0\nYA0\nZA0\n";
     EXPECT_EQ(convert_skeleton(d), "ISA GS:005010X222A1 ST HL1//20 HL2/1/22 HL3/2/23 SE GE IEA");
 }
 

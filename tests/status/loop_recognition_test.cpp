@@ -405,7 +405,7 @@ class SampleFiles : public RecognitionTest, public ::testing::WithParamInterface
 TEST_P(SampleFiles, AreWalkedWithoutStructureErrors) {
     const auto& c = GetParam();
     const auto path = std::filesystem::path(TEST_DATA_DIR) / "277" / c.file;
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "sample missing: " << path;
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << "sample missing: " << path;
     for (bool report_mode : {false, true}) {
         status::OpenInput(run, path.string());
         UnitCollector units(run, report_mode);
@@ -442,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecognitionTest, SampleValuesReachTheLoopRecords) {
     const auto path = std::filesystem::path(TEST_DATA_DIR) / "277" / "x212-claim-level-status.277";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "sample missing: " << path;
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << "sample missing: " << path;
     status::OpenInput(run, path.string());
     UnitCollector units(run, true);
     EXPECT_EQ(status::WalkEnvelopes(run, units), 0);

@@ -16,6 +16,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "status/text_forms.h"
@@ -92,7 +93,8 @@ TEST_F(StsreptProgram, AnErrorReportThatCannotBeWrittenEndsWithExitCode8) {
     const std::vector<std::string> runs{"in.277 out.txt", "in.277 out.txt /ERR_ONLY", "in.277 out.txt /IMPORT",
                                         "in.277 out.txt /DIR_ONE"};
     for (const std::string& arguments : runs) {
-        EXPECT_NE(Run(arguments), 8) << arguments;
+        // Recorded in ANSI277.ERR: the run attempted recovery.
+        EXPECT_EQ(Run(arguments), 14) << arguments;
         EXPECT_NE(read_file(work / "ANSI277.ERR").find("Segment Number: "), std::string::npos) << arguments;
     }
     fs::remove(work / "ANSI277.ERR");
@@ -172,9 +174,11 @@ TEST_F(StsreptProgram, ADeviceAsOutputIsWrittenNotDeleted) {
         GTEST_SKIP() << "no privilege to create a device node";
     }
     write_file(work / "in.277", Sample());
-    for (const std::string arguments : {"in.277 null", "in.277 null /IMPORT", "in.277 null /DIR_ONE",
-                                        "missing.277 null"}) {
-        Run(arguments);
+    // A missing input: the message goes to the device like any output.
+    const std::pair<const char*, int> runs[] = {
+        {"in.277 null", 0}, {"in.277 null /IMPORT", 0}, {"in.277 null /DIR_ONE", 0}, {"missing.277 null", 8}};
+    for (const auto& [arguments, exit_code] : runs) {
+        EXPECT_EQ(Run(arguments), exit_code) << arguments;
         EXPECT_EQ(Stderr(), "") << arguments;
         EXPECT_TRUE(fs::is_character_file(work / "null")) << arguments;
     }

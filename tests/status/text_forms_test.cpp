@@ -73,7 +73,8 @@ TEST(FormatMoneyTest, UnknownOrPosixLocaleFallsBackToFixedForm) {
 
 TEST(FormatMoneyTest, UsEnglishHost) {
     const MoneyFormat us("en_US.UTF-8");
-    if (!us.uses_locale()) GTEST_SKIP() << "locale en_US.UTF-8 is not installed on this machine";
+    // scripts/install-deps.sh makes the locale; without it this form goes untested.
+    ASSERT_TRUE(us.uses_locale()) << "locale en_US.UTF-8 is not installed (scripts/install-deps.sh makes it)";
     const MoneyCase cases[] = {
         {"  Total Submitted Charges: ", "150.5", "  Total Submitted Charges: $150.50"},
         {"", "1234567.891", "$1,234,567.89"},
@@ -93,7 +94,8 @@ TEST(FormatMoneyTest, UsEnglishHost) {
 // becomes the single byte 0x80 and the field width counts it once.
 TEST(FormatMoneyTest, GermanHostUsesItsOwnConventions) {
     const MoneyFormat de("de_DE.UTF-8");
-    if (!de.uses_locale()) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed on this machine";
+    // scripts/install-deps.sh makes the locale; without it this form goes untested.
+    ASSERT_TRUE(de.uses_locale()) << "locale de_DE.UTF-8 is not installed (scripts/install-deps.sh makes it)";
     const std::string text = FormatMoney("", "1234.5", de);
     EXPECT_NE(text.find("1.234,50"), std::string::npos) << text;
     EXPECT_NE(text.find('\x80'), std::string::npos) << text;  // euro sign

@@ -1,4 +1,4 @@
-#include "tests/support/x12_structure.h"
+#include "tests/support/x12_structure_check.h"
 
 #include <cctype>
 #include <cstdio>
@@ -10,6 +10,24 @@ namespace {
 
 constexpr int kIsaWidths[16] = {2, 10, 2, 10, 2, 15, 2, 15, 6, 4, 1, 5, 9, 1, 1, 1};
 constexpr std::size_t kIsaLength = 106;
+
+// The segment identifiers of the envelope and of the transaction sets this
+// system writes (837 professional and institutional, 004010 and 005010) or
+// reads (277, 999, 997, TA1).
+constexpr std::string_view kSegmentIds[] = {
+    "ISA", "IEA", "GS",  "GE",  "ST",  "SE",  "TA1", "BHT", "REF", "NM1", "N2",  "N3",  "N4",  "PER",
+    "PRV", "HL",  "SBR", "PAT", "DMG", "CUR", "CLM", "DTP", "DN1", "DN2", "PWK", "CN1", "AMT", "K3",
+    "NTE", "CR1", "CR2", "CR3", "CR4", "CR5", "CR6", "CR7", "CR8", "CRC", "HI",  "HCP", "QTY", "MEA",
+    "CL1", "UR",  "LX",  "SV1", "SV2", "SV3", "SV4", "SV5", "SV6", "SV7", "TOO", "PS1", "HSD", "LIN",
+    "CTP", "SVD", "CAS", "LQ",  "FRM", "OI",  "MIA", "MOA", "IMM", "DSB", "TRN", "STC", "SVC", "AK1",
+    "AK2", "AK3", "AK4", "AK5", "AK9", "IK3", "IK4", "IK5", "CTX"};
+
+bool known_segment_id(std::string_view id) {
+    for (std::string_view known : kSegmentIds) {
+        if (id == known) return true;
+    }
+    return false;
+}
 
 std::optional<unsigned long> as_number(const std::string& text) {
     if (text.empty() || text.size() > 18) return std::nullopt;
@@ -48,6 +66,7 @@ public:
         if (id == "SE") return se(el);
         if (id == "GE") return ge(el);
         if (id == "IEA") return iea(el);
+        if (!known_segment_id(id)) problem(id, "unknown segment identifier '" + id + "'");
         if (!in_st_) {
             problem(id, "segment outside a transaction set");
             return;
@@ -269,12 +288,6 @@ std::string format_problems(const std::vector<std::string>& problems) {
     std::string out;
     for (const std::string& p : problems) out += p + "\n";
     return out;
-}
-
-::testing::AssertionResult X12StructureOk(std::string_view text) {
-    std::vector<std::string> problems = check_x12_structure(text);
-    if (problems.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "X12 structure problems:\n" << format_problems(problems);
 }
 
 }  // namespace testsupport

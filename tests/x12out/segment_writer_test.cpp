@@ -1,5 +1,7 @@
 #include "x12out/segment_writer.h"
 
+#include "emc/fatal_error.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -95,27 +97,51 @@ TEST(SegmentWriter, UsesTheDelimitersInForce) {
     EXPECT_EQ(out.str(), "SV1|HC>99213|50|*\n");
 }
 
-TEST(SegmentWriter, TheCapacityBoundsTheSegment) {
+// A segment that does not fit the buffer ends the run with exit 34: no
+// element is cut off or left out. Separators past the end are trailing
+// ones, dropped anyway.
+TEST(SegmentWriter, ASegmentThatDoesNotFitEndsTheRun) {
+    const std::string message = "\n\n X12 Segment NM1 Longer Than 10 Characters\n\n Program Terminated\n";
+    auto expect_too_long = [&](auto&& fill) {
+        std::ostringstream out;
+        SegmentWriter w(out, Delimiters{}, 10);
+        try {
+            fill(w);
+            ADD_FAILURE() << "no fatal error; buffer '" << w.SegmentBuffer.view() << "'";
+        } catch (const emc::FatalError& e) {
+            EXPECT_EQ(e.exit_code(), 34);
+            EXPECT_EQ(e.message(), message);
+        }
+        EXPECT_EQ(out.str(), "");
+    };
+    expect_too_long([](SegmentWriter& w) { w.add("NM1"); w.add("ABCDEFG"); });
+    expect_too_long([](SegmentWriter& w) { w.add("NM1"); w.add("ABCDEF"); w.add("X"); });
+    expect_too_long([](SegmentWriter& w) { w.add("NM1"); w.add("ABCDEF"); w.add(""); w.add("X"); });
+    expect_too_long([](SegmentWriter& w) { w.add("NM1"); w.addf("%s", "ABCDEFGHIJ"); });
+    expect_too_long([](SegmentWriter& w) { w.add("NM1"); w.addf("%05d", 1234567); });
+    expect_too_long([](SegmentWriter& w) { w.add("NM1"); w.append_raw("ABCDEF:X"); });
+
+    // Exactly full: what is left out are trailing separators.
     std::ostringstream out;
     SegmentWriter w(out, Delimiters{}, 10);
     w.add("NM1");
-    w.add("ABCDEFGHIJ");
-    EXPECT_EQ(w.SegmentBuffer, "NM1*ABCDEF");
-    w.add("MORE");
-    w.addf("%s", "EVEN MORE");
-    w.append_raw("X");
+    w.add("ABCDEF");
+    w.add("");
+    w.add("");
     EXPECT_EQ(w.SegmentBuffer.size(), 10u);
     EXPECT_TRUE(w.emit_segment(1, 0));
     EXPECT_EQ(out.str(), "NM1*ABCDEF~");
 
-    // The largest buffer a writer can fill is still cut, not overrun.
+    // The largest buffer a writer fills is bounded the same way.
     std::ostringstream big_out;
     SegmentWriter big(big_out, Delimiters{}, SegmentWriter::kInstitutionalCapacity);
     big.add("NTE");
-    for (int i = 0; i < 100; ++i) big.add(std::string(80, 'A'));
-    EXPECT_EQ(big.SegmentBuffer.size(), SegmentWriter::kInstitutionalCapacity);
+    for (int i = 0; i < 37; ++i) big.add(std::string(80, 'A'));
     big.emit_segment(1, 0);
     EXPECT_EQ(big_out.str().size(), SegmentWriter::kInstitutionalCapacity + 1);
+    big.add("NTE");
+    for (int i = 0; i < 37; ++i) big.add(std::string(80, 'A'));
+    EXPECT_THROW(big.add("B"), emc::FatalError);
 }
 
 TEST(StrPrintf, WidthsAndPrecisionsAreKept) {

@@ -99,6 +99,8 @@ TEST(X12Structure, EachBrokenCountOrNumberIsReported) {
         {"missing SE", replace(ok, "SE*2*000042003~", ""), "no SE"},
         {"missing GE", replace(ok, "GE*1*42002~", ""), "no GE"},
         {"missing IEA", replace(ok, "IEA*2*000000001~", ""), "no IEA"},
+        {"unknown identifier", replace(ok, "BHT*0019", "BXT*0019"), "identifier 'BXT'"},
+        {"element text as identifier", replace(ok, "BHT*0019*00*", "BHT*0019~00*"), "identifier '00'"},
         {"outside a set", replace(ok, "GE*2*42001~", "NTE*ADD*TEXT~GE*2*42001~"), "outside"},
         {"no terminator at the end", ok.substr(0, ok.size() - 1), "terminator"},
         {"empty segment", replace(ok, "SE*7*", "~SE*8*"), "empty segment"},
