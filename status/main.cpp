@@ -5,14 +5,38 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_info.h"
 #include "platform/user_settings.h"
 #include "status/driver.h"
+
+namespace {
+
+constexpr platform::ProgramInfo kInfo{
+    "stsrept",
+    "Usage: stsrept SOURCE_277_FILE OUTPUT_FILE              readable status report\n"
+    "       stsrept SOURCE_277_FILE OUTPUT_FILE /ERR_ONLY    rejected claims only\n"
+    "       stsrept SOURCE_277_FILE OUTPUT_FILE /IMPORT      import file (ANSI277.IMP)\n"
+    "       stsrept SOURCE_277_FILE OUTPUT_FILE /DIR_ONE     one-line listing of the file\n"
+    "       stsrept SOURCE_DIRECTORY OUTPUT_FILE /DIR_ALL    one line per file\n"
+    "       stsrept --help | --version\n"
+    "\n"
+    "Reads:   the X12 277 claim status response SOURCE_277_FILE (or every file\n"
+    "         of SOURCE_DIRECTORY); ANSI277.IMP in the working directory\n"
+    "         (/IMPORT); the code tables RESPCODE.DBF, HCPCS.DBF, ICD.DBF,\n"
+    "         REVCODE.DBF and MOD.DBF in the directory named by DataDirectory\n"
+    "         in ${XDG_CONFIG_HOME:-~/.config}/Corvane/Brellix.conf\n"
+    "Writes:  OUTPUT_FILE (on failure its single message); structure errors\n"
+    "         in ANSI277.ERR in the working directory\n",
+    "stsrept"};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // An output FIFO or pipe whose reader has gone makes a write fail like a
     // full disk, with its message and exit code, rather than end the process.
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (platform::AnswerInfoRequest(kInfo, arguments, std::cout)) return 0;
     status::DriverEnvironment environment;
     std::error_code ec;
     environment.WorkingDirectory = std::filesystem::current_path(ec);
