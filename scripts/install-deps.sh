@@ -3,8 +3,9 @@
 set -euo pipefail
 # scdoc turns the manual pages into roff, man-db renders them in the tests,
 # dpkg-dev (dpkg-shlibdeps) finds the Debian package's library dependencies.
+# lintian checks the package (scripts/package-test.sh).
 pkgs=(g++ cmake make libgtest-dev libgmock-dev libshp-dev clang libclang-rt-14-dev locales time
-      scdoc man-db dpkg-dev)
+      scdoc man-db dpkg-dev lintian)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
