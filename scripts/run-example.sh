@@ -45,8 +45,8 @@ status="$PWD/out/status"
 rm -rf "$status" && mkdir -p "$status/tables" "$status/config/Corvane"
 build/tools/make_code_tables examples/status/code-tables "$status/tables" >/dev/null
 printf '[General]\nDataDirectory=%s\n' "$status/tables" > "$status/config/Corvane/Brellix.conf"
-cp examples/status/x212-claim-level-status.277 "$status/"
-(cd "$status" && XDG_CONFIG_HOME="$status/config" "$bin/stsrept" x212-claim-level-status.277 report.txt) \
+cp examples/status/claim-status.277 "$status/"
+(cd "$status" && XDG_CONFIG_HOME="$status/config" "$bin/stsrept" claim-status.277 report.txt) \
   && status_rc=0 || status_rc=$?
 echo
 echo "stsrept exit code: $status_rc"
