@@ -13,12 +13,14 @@ namespace {
 
 constexpr platform::ProgramInfo kInfo{
     "stsrept",
-    "Usage: stsrept SOURCE_277_FILE OUTPUT_FILE              readable status report\n"
-    "       stsrept SOURCE_277_FILE OUTPUT_FILE /ERR_ONLY    rejected claims only\n"
-    "       stsrept SOURCE_277_FILE OUTPUT_FILE /IMPORT      import file (ANSI277.IMP)\n"
-    "       stsrept SOURCE_277_FILE OUTPUT_FILE /DIR_ONE     one-line listing of the file\n"
-    "       stsrept SOURCE_DIRECTORY OUTPUT_FILE /DIR_ALL    one line per file\n"
+    "Usage: stsrept SOURCE_277_FILE OUTPUT_FILE [/ERR_ONLY | /IMPORT | /DIR_ONE]\n"
+    "       stsrept SOURCE_DIRECTORY OUTPUT_FILE /DIR_ALL\n"
     "       stsrept --help | --version\n"
+    "\n"
+    "Writes the readable status report of an X12 277 claim status response;\n"
+    "/ERR_ONLY: of rejected acknowledgement claims only; /IMPORT: the import\n"
+    "file whose fields ANSI277.IMP chooses; /DIR_ONE, /DIR_ALL: one listing\n"
+    "line for the file, or for each file of the directory.\n"
     "\n"
     "Reads:   the X12 277 claim status response SOURCE_277_FILE (or every file\n"
     "         of SOURCE_DIRECTORY); ANSI277.IMP in the working directory\n"
