@@ -94,6 +94,7 @@ TEST_F(CommandLine, ConvertersWithoutArgumentsStillConvert) {
     }
     // Arguments other than a lone --help or --version are ignored as before.
     fs::copy_file(fs::path(EXAMPLES_DIR) / "professional/TRANS.DAT", work / "TRANS.DAT");
+    fs::copy_file(fs::path(SOURCE_DATA_DIR) / "emcsp301.dat", work / "emcsp301.dat");
     for (const std::string arguments : {"", "--help --version", "-h", "--Version"}) {
         fs::remove(work / "ANSI837.DAT");
         EXPECT_EQ(Run(CLMPROF_PATH, arguments), 0) << arguments << Stderr();
@@ -113,11 +114,12 @@ TEST_F(CommandLine, StsreptArgumentsKeepTheirMeaning) {
     EXPECT_EQ(Run(STSREPT_PATH, "--version out.txt /DIR_ONE"), 8);
     EXPECT_EQ(read_file(work / "out.txt"), "Unable to locate ANSI-277 file '--version'\r\n");
     EXPECT_EQ(Stdout(), "");
-    // An unknown switch still does nothing, after the old output is removed.
+    // --help as the switch is an unknown switch: the run goes on to the code
+    // tables (none here).
     write_file(work / "in.277", "ISA");
-    write_file(work / "out.txt", "old");
-    EXPECT_EQ(Run(STSREPT_PATH, "in.277 out.txt --help"), 0);
-    EXPECT_FALSE(fs::exists(work / "out.txt"));
+    EXPECT_EQ(Run(STSREPT_PATH, "in.277 out.txt --help"), 2);
+    EXPECT_EQ(read_file(work / "out.txt"), "Unable to open status response code table.\r\n");
+    EXPECT_EQ(Stdout(), "");
 }
 
 TEST_F(CommandLine, ToolsWithWrongArgumentsEndWithTwo) {
