@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package emc-claims: the programs in bin/, the record
 # specification files in share/emc-claims/, README, CHANGELOG.md, docs,
 # examples, the copyright file and the Debian changelog in

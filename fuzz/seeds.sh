@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the seed corpora of the fuzz targets from the current examples and
 # the end-to-end test inputs, so that the fuzzers start from inputs that reach
 # every loop writer:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What every program and tool of the project answers to --help and --version:
 // the help text (usage, the files read and written, where the manual page
 // is) and "NAME (emc-claims) VERSION", both on standard output with exit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // clmprof: converts the professional or dental EMC file TRANS.DAT in the
 // working directory into the X12 837 interchange ANSI837.DAT.
 #include <filesystem>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # What CI runs: scripts/test.sh (build, every test, the package test), then
 # the whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan), then each fuzz target for

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages the build and the tests need, if any is missing.
 set -euo pipefail
 # scdoc turns the manual pages into roff, man-db renders them in the tests,

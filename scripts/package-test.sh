@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the Debian package (scripts/build-deb.sh, into build-deb/ or the
 # folder given) and checks it the way an administrator meets it: unpacked
 # with dpkg -x into a temporary root, its programs convert the bundled

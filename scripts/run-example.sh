@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, builds, and converts the bundled professional and
 # institutional examples; for each shows where ANSI837.DAT went and what it
 # holds. Then writes the claim status report of the bundled 277 file with the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The quick test command: installs what is missing, builds everything and
 # runs every test, then builds the Debian package and tests it unpacked
 # (lintian included). scripts/ci.sh runs this first, then the sanitizer

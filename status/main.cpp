@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // stsrept: claim status response reporting (X12 277).
 #include <csignal>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // emcgen SPEC.DAT DESCRIPTION OUT.DAT
 //
 // Builds an EMC input file (TRANS.DAT) from a readable description, placing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // make_code_tables SOURCE_DIR OUTPUT_DIR
 //
 // Builds dBASE code tables from their readable sources: every NAME.csv in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command lines of the programs and tools, through the real binaries:
 // --help and --version answer on standard output with exit code 0 and touch
 // no file; every other command line behaves as before (a converter run

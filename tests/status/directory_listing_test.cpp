@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The directory listing of /DIR_ONE and /DIR_ALL: one summary line per 277
 // file, bad files left out, the result of a single file.
 #include <gtest/gtest.h>

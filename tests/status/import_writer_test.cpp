@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The import file: the field specification ANSI277.IMP and one line per claim
 // status response.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop recognition: status units of responses and acknowledgements, service
 // lines, structure errors, recovery and the error report.
 #include <gtest/gtest.h>

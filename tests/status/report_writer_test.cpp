@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The readable status report: whole reports of the public sample files and of
 // small files covering provider-level status, payment lines, /ERR_ONLY,
 // several envelopes and structure errors; the stsrept program end to end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The public 277 samples written by others are not kept in this tree: they
 // lie in ../shared/samples/277 beside the clone (SHARED_DIR). A test that
 // reads one skips when it is missing on a developer's machine; on CI (the

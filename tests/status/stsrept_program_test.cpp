@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // stsrept as a user meets it, the real program run in a folder of its own:
 // outputs that cannot be written, outputs that must not be destroyed, 277
 // files cut short, files with a byte-order mark and indented segments, ISA

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A structure checker for X12 interchanges, for tests of any writer: the ISA
 // with its declared delimiters, envelope nesting, trailer counts and control
 // numbers, and HL numbering inside each transaction set.
