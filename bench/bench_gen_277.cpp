@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // bench_gen_277 [--units N] [--per-provider P] OUT
 //
 // Writes a large 005010X212 claim status response for timing stsrept: one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // bench_gen_inst [--claims N] [--batches B] [--seed S] [--version V]
 //                [--spec emcspc60.dat] OUT
 //

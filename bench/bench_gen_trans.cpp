@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // bench_gen_trans [--claims N] [--batches B] [--seed S] [--version V]
 //                 [--spec emcsp301.dat] OUT
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Throughput and memory of the programs on large generated input, side by
 # side with the cost of just reading the same file.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The claim table: one claim group of TRANS.DAT at a time (file header and
 // batch records stay), with per-type cursors, same-type links and parent links,
 // and the accessors every segment writer reads fields through.

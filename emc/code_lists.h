@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Small fixed-size tables gathered from repeating EMC records (reference
 // numbers, payer amounts, claim adjustments, provider identifiers, line
 // attachments and adjudications), the searches over them, and the qualifier

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Conversions from fixed-width EMC field text to X12 element text: trimming,
 // cutting, zero skipping, zoned implied-decimal amounts and date ranges.
 // None of them fails.

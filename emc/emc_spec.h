@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The EMC record specification: for every record type, where each numbered
 // field (1-98) starts in the record line and how long it is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A failure that ends a converter run: the exact text for the standard error
 // stream and the process exit code. Thrown from deep inside the conversion and
 // caught only by main, which flushes what was written and exits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The structure of a TRANS.DAT, checked record by record as the claim table
 // reads it, so that a damaged file (a partial copy followed by the whole
 // file, a transfer resumed at the wrong place, a record deleted by hand) ends

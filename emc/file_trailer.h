@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The end of an EMC file. A TRANS.DAT is complete only when its last record
 // is its file trailer: ZA0 in professional and dental files, 99 in
 // institutional ones. A file cut short (a partial copy, a full disk on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // EMC lines read ahead on a thread of their own: the thread reads the input
 // in large blocks, finds the line ends, blanks the delimiter characters and
 // checks the line lengths, while the claim table takes the lines before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A provider as later loops compare against it: the name and the identifiers
 // that its NM1 and REF segments carried.
 #pragma once

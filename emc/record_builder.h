@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Building EMC input files: fixed-width record lines from field values by
 // number, and whole TRANS.DAT files from a readable description.
 //

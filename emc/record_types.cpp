@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "emc/record_types.h"
 
 #include <algorithm>

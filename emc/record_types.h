@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Record-type tables of the two EMC dialects.
 //
 // Professional/dental files (NSF) name a record by a three-character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the whole professional conversion over an arbitrary TRANS.DAT
 // with the real record specification: the header checks, the record reader
 // and every loop writer. A fatal input error is an expected outcome; a crash,

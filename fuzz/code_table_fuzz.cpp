@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: opening and searching a code table over an arbitrary file.
 //
 // Every input is written as a dBASE table under the names of the status

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the two converter fuzz targets share: the record specification of the
 // source tree loaded once per process, one conversion of an arbitrary
 // TRANS.DAT at a fixed moment, and the checks of what it wrote.

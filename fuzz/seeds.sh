@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the seed corpora of the fuzz targets from the current examples and
 # the end-to-end test inputs, so that the fuzzers start from inputs that reach
 # every loop writer:
@@ -113,11 +114,13 @@ for file in "$out"/clminst/*.dat; do
 done
 
 # --- stsrept
-for file in "$root"/examples/status/*.277 "$root"/tests/status/data/277/*.277 "$root"/tests/status/data/report/*.277; do
+# The public samples lie beside the clone (../shared/samples/277), when they are there.
+for file in "$root"/examples/status/*.277 "$root"/../shared/samples/277/*.277 "$root"/tests/status/data/report/*.277; do
+  [ -f "$file" ] || continue
   cp "$file" "$out/stsrept/$(basename "$(dirname "$file")")-$(basename "$file")"
 done
 # As some public files come: a UTF-8 byte-order mark, one indented segment per line.
-{ printf '\357\273\277  '; sed -e 's/$/\r/' -e '2,$s/^/\t  /' "$root/examples/status/x212-claim-level-status.277"; } \
+{ printf '\357\273\277  '; sed -e 's/$/\r/' -e '2,$s/^/\t  /' "$root/examples/status/claim-status.277"; } \
   >"$out/stsrept/bom-indented.277"
 
 # --- code tables

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: stsrept over an arbitrary 277 file.
 //
 // Every input goes through the reader, the envelope walk and the loop

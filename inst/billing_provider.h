@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 2000A, 2010AA (billing provider) and 2010AB (pay-to provider) of the
 // 837 Institutional, from the batch header 10 and the provider names and
 // addresses of 11. The billing provider as written is remembered for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2300 claim information of the 837 Institutional: CLM, CL1, PWK, CN1,
 // K3, NTE, CRC (005010), CR6 (004010) and the generic DTP, AMT, REF, HI and
 // QTY writers that the claim, other payer and service line loops call with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The claim-level content the institutional driver chooses itself: the
 // sources and qualifiers of the claim dates, amounts, references, code lists
 // and quantities of loop 2300, passed to the generic writers in writing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "inst/claim_provider_loops.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2310 of the 837 Institutional: the claim providers (attending,
 // operating, other, other operating, rendering, referring) from the 80 names
 // and 81 identifiers, and the service facility between rendering and

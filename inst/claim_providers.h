@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Provider segments of the 837 Institutional: the provider NM1 used by the
 // claim providers (2310), the other subscriber and payer (2330A, 2330B) and
 // the line providers (2420); the service facility loop of 2310.

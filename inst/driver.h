@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The clminst driver: validates TRANS.DAT, takes the delimiters and EMC
 // version from its file header record 01, loads the record specification,
 // and converts claim group by claim group into ANSI837.DAT, deciding which

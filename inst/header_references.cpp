@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "inst/header_references.h"
 
 #include <string_view>

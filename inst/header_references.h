@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The references the institutional driver chooses itself for the billing
 // provider (2010AA), the payer (2010BB) and the patient (2010CA): sources and
 // qualifiers passed to the REF writers.

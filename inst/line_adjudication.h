@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2430 of the 837 Institutional: line adjudication by other payers. One
 // loop per adjudication record (58 or 68) of the line's service record, up to
 // the first without a payer identifier: SVD, the CAS adjustments of its key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "inst/line_providers.h"
 
 #include <string_view>

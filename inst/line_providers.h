@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The line provider loops of the 837 Institutional (005010): 2420A operating
 // physician, 2420B other operating physician, 2420C rendering provider and
 // 2420D referring provider. Names come from the provider name record (53 or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 2320 and 2330 of one other payer: the sequence of segments with
 // their sources, amounts, references and dates.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2320 (other subscriber information) and the 2330 segments with
 // writers of their own, for the current payer record 30 and its 37, 38 and
 // 39 records.

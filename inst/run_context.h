@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The run state of one clminst conversion: the shared converter state (input,
 // claim table, segments, envelopes, version flags), the driver's loop level
 // and payer position, and the state each group of loop writers keeps. Every

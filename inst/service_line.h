@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2400 of the 837 Institutional: one service line per filled slot of
 // the 50, 60 and 61 records, with the line's drug identification (2410),
 // line providers (2420, 005010) and adjudication (2430).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 1000A (submitter name and contact) and 1000B (receiver name) of the
 // 837 Institutional, from the file header 01, its contact records 02 and the
 // batch header 10.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "inst/subscriber_patient.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 2000B and 2010BA (subscriber), 2010BB (payer), 2000C and 2010CA
 // (patient) of the 837 Institutional, from the current payer record 30 with
 // its 31 and 32 records, the claim header 20 and the patient record 25.

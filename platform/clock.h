@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Local clock stand-in: converters read the envelope date and time through it
 // so that tests can run a conversion at a fixed moment.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "platform/dbf_table.h"
 
 #include <shapefil.h>

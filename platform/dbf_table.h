@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // dBASE table access for the code tables: open a .DBF file, read its records
 // and fields, and seek a record by a key made of key columns, the way an index
 // tag whose expression concatenates those columns would find it. Also writes

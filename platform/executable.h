@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the running program lies, the stand-in for asking the system for the
 // module file name: lets a program find the files installed beside it.
 #pragma once

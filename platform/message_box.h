@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stand-in for a modal message box with a single OK button: the caption as a
 // heading line, then the text, on the given stream (standard error for the
 // programs).

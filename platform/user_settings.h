@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Per-user settings of the programs, kept in an INI-style text file:
 //
 //   [General]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 2000A, 2010AA and 2010AB: billing provider hierarchy, specialty, name, address,
 // references and contact; pay-to provider, left out when it repeats the billing provider.
 // Also the search for the first service line whose rendering provider differs from the

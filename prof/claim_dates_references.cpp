@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "prof/claim_dates_references.h"
 
 #include "emc/code_lists.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2300: the claim dates, amounts and reference numbers between CLM and K3, and
 // the claim-level values the service lines compare against.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2300: CR1, CR2, the CRC condition indicators and the HI diagnosis, anesthesia
 // and condition codes.
 #pragma once

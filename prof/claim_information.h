@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2300 claim information: CLM and the generic claim DTP, AMT and REF writers,
 // with PWK, CN1, K3 and NTE.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 2310A to 2310F: referring, rendering, purchased-service, service facility,
 // supervising provider and ambulance pick-up and drop-off locations. Each provider
 // written is kept in its claim slot (ClaimInformationState::claim_slots) so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dental claims (837D): the orthodontic treatment (DN1) and tooth status (DN2)
 // segments of loop 2300, the claim's assistant surgeon (loop 2310D), the
 // dental service (SV3) and tooth information (TOO) of loop 2400, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The clmprof driver: validates TRANS.DAT, takes the delimiters and EMC
 // version from its header record, loads the record specification, and
 // converts claim group by claim group into ANSI837.DAT, deciding which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2430 (line adjudication: SVD, CAS, DTP "573", AMT "EAF") and loop 2440
 // (form identification: LQ and FRM), the last loops of every service line.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2410 (drug identification: LIN, CTP, REF) and the line provider loops
 // 2420A rendering, 2420B purchased service, 2420C service facility, 2420D
 // supervising, 2420E ordering, 2420F referring and, in 005010, 2420G and

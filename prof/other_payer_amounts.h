@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2320/2330: the other payer's amounts, the other subscriber's references and the
 // payer's adjudication date and references.
 #pragma once

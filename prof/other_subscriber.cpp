@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "prof/other_subscriber.h"
 
 #include <cstddef>

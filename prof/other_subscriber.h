@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 2320 and 2330A-C: other subscribers, their payers and adjustments.
 #pragma once
 

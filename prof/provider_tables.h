@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The providers a claim and a service line name (EAL/EAM and JAL/JAM records),
 // gathered into tables of ProviderEntry by role key, with the primary
 // identifier (NM108/NM109) chosen and the rest kept as secondary identifiers.

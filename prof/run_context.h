@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The run state of one clmprof conversion: input and output, the claim table,
 // segment assembly and envelopes, the driver's loop state and version flags,
 // and the state each group of loop writers keeps. Every writer takes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pieces the professional and dental loop writers share: the widths that
 // differ between 004010 and 005010, the cut-and-trim element form, the
 // person-or-organisation name of an NM1, and the N3/N4 address segments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2400: the service lines of a claim. For every FA0 record the body writes
 // LX, the professional line segments (SV1, SV5, PWK, CR1, CR2, CR3, CR5, the
 // CRC indicators) or the dental SV3 and TOO, the line dates, quantities,

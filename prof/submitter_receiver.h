@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 1000A and 1000B: submitter name and contacts, receiver name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 2000B to 2010CA: subscriber, payer, responsible party and patient.
 #pragma once
 

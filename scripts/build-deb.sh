@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the Debian package emc-claims: installs what is missing, configures a
 # Release build for the prefix /usr in build-deb/ (or the folder given), builds
 # the programs and the manual pages and runs cpack. Prints the path of the .deb.

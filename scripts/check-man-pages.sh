@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # check-man-pages.sh PAGE...: renders each manual page (roff, or gzipped roff)
 # with man -l and fails when the formatter warns about any of them.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the libFuzzer targets with clang in build-fuzz and runs each for a
 # bounded time: the whole professional and institutional conversions
 # (clmprof_fuzz, clminst_fuzz), stsrept with every writer (stsrept_fuzz) and

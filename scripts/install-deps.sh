@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages the build and the tests need, if any is missing.
 set -euo pipefail
 # scdoc turns the manual pages into roff, man-db renders them in the tests,
 # dpkg-dev (dpkg-shlibdeps) finds the Debian package's library dependencies.
-# python3 checks that the generated record specification files are current.
+# python3 checks that the generated record specification files are current;
+# lintian checks the package (scripts/package-test.sh).
 pkgs=(g++ cmake make libgtest-dev libgmock-dev libshp-dev clang libclang-rt-14-dev locales time python3
-      scdoc man-db dpkg-dev)
+      scdoc man-db dpkg-dev lintian)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the Debian package (scripts/build-deb.sh, into build-deb/ or the
 # folder given) and checks it the way an administrator meets it: unpacked
 # with dpkg -x into a temporary root, its programs convert the bundled
 # examples from directories that hold only the input, so the record
 # specification must come from the unpacked tree (a damaged copy there ends
 # the run, whatever is installed); every interchange passes the structure
-# checker of the tests; the tree keeps working after it has been moved; every manual page renders with man -l without a
-# warning; the package declares shapelib's runtime library.
+# checker of the tests; the tree keeps working after it has been moved;
+# every manual page renders with man -l without a warning; the package
+# declares shapelib's runtime library, carries its copyright file and
+# changelog, and lintian finds no error in it (warnings only those listed
+# below, each with its reason); every program answers --version with the
+# package's version.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -37,7 +42,38 @@ for program in "${programs[@]}"; do
   [ -f "$usr/share/man/man1/$program.1.gz" ] || fail "manual page $program(1) missing"
 done
 [ -f "$usr/share/emc-claims/emcsp301.dat" ] || fail "share/emc-claims/emcsp301.dat missing"
-[ -f "$usr/share/doc/emc-claims/README.md" ] || fail "share/doc/emc-claims/README.md missing"
+for doc in README.md CHANGELOG.md copyright changelog.gz; do
+  [ -f "$usr/share/doc/emc-claims/$doc" ] || fail "share/doc/emc-claims/$doc missing"
+done
+grep -q '^License: Apache-2.0$' "$usr/share/doc/emc-claims/copyright" || fail "copyright does not name Apache-2.0"
+version="$(dpkg-deb -f "$deb" Version)"
+for program in "${programs[@]}"; do
+  answer="$("$usr/bin/$program" --version)" || fail "$program --version failed"
+  [ "$answer" = "$program (emc-claims) $version" ] || fail "$program --version: \"$answer\", package $version"
+done
+echo "package test: copyright, changelog and --version $version of every program"
+
+# lintian, when it is installed (scripts/install-deps.sh installs it): no
+# error, and no warning but these, each with its reason:
+#   (none so far)
+allowed_warnings=()
+if command -v lintian >/dev/null; then
+  lintian_out="$(lintian --no-cfg "$deb" 2>&1)" || true
+  echo "$lintian_out" | grep -E '^(E|W|I|N|O): ' >"$work/lintian.txt" || true
+  if grep -q '^E: ' "$work/lintian.txt"; then
+    cat "$work/lintian.txt" >&2
+    fail "lintian reports errors"
+  fi
+  while read -r line; do
+    tag="$(awk '{print $3}' <<<"$line")"
+    allowed=no
+    for a in "${allowed_warnings[@]}"; do [ "$tag" = "$a" ] && allowed=yes; done
+    [ "$allowed" = yes ] || fail "lintian warning not listed in scripts/package-test.sh: $line"
+  done < <(grep '^W: ' "$work/lintian.txt" || true)
+  echo "package test: lintian $(lintian --version | awk '{print $2}'): no error, $(grep -c '^W: ' "$work/lintian.txt" || true) listed warnings"
+else
+  echo "package test: lintian not installed; package check skipped (scripts/install-deps.sh installs it)"
+fi
 depends="$(dpkg-deb -f "$deb" Depends)"
 grep -q 'libshp' <<<"$depends" || fail "Depends does not name shapelib's library: $depends"
 bash scripts/check-man-pages.sh "$usr"/share/man/man1/*.1.gz || fail "a manual page does not render cleanly"
@@ -89,10 +125,10 @@ status="$work/status"
 mkdir -p "$status/run" "$status/config/Corvane"
 "$usr/bin/make_code_tables" examples/status/code-tables "$status/tables" >/dev/null || fail "make_code_tables failed"
 printf '[General]\nDataDirectory=%s\n' "$status/tables" >"$status/config/Corvane/Brellix.conf"
-cp examples/status/x212-claim-level-status.277 "$status/run/"
-(cd "$status/run" && XDG_CONFIG_HOME="$status/config" LC_ALL=C "$usr/bin/stsrept" x212-claim-level-status.277 report.txt) \
+cp examples/status/claim-status.277 "$status/run/"
+(cd "$status/run" && XDG_CONFIG_HOME="$status/config" LC_ALL=C "$usr/bin/stsrept" claim-status.277 report.txt) \
   || fail "stsrept ended with $?: $(cat "$status/run/report.txt" 2>/dev/null)"
-for expected in '*** Claim Status Response # 3 ***' 'Trace #: ABCXYZ1' 'P3 - Pending/Requested Information'; do
+for expected in '*** Claim Status Response # 3 ***' 'Trace #: RC0001' 'P3 - Pending/Requested Information'; do
   grep -qF "$expected" "$status/run/report.txt" || fail "status report lacks \"$expected\""
 done
 echo "package test: stsrept reported on the bundled 277 with the example code tables"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, builds, and converts the bundled professional and
 # institutional examples; for each shows where ANSI837.DAT went and what it
 # holds. Then writes the claim status report of the bundled 277 file with the
@@ -47,8 +48,8 @@ status="$PWD/out/status"
 rm -rf "$status" && mkdir -p "$status/tables" "$status/config/Corvane"
 build/tools/make_code_tables examples/status/code-tables "$status/tables" >/dev/null
 printf '[General]\nDataDirectory=%s\n' "$status/tables" > "$status/config/Corvane/Brellix.conf"
-cp examples/status/x212-claim-level-status.277 "$status/"
-(cd "$status" && XDG_CONFIG_HOME="$status/config" "$bin/stsrept" x212-claim-level-status.277 report.txt) \
+cp examples/status/claim-status.277 "$status/"
+(cd "$status" && XDG_CONFIG_HOME="$status/config" "$bin/stsrept" claim-status.277 report.txt) \
   && status_rc=0 || status_rc=$?
 echo
 echo "stsrept exit code: $status_rc"

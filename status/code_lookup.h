@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code descriptions for the readable status report: status category, status
 // and entity codes and product/service ID qualifiers from RESPCODE.DBF;
 // procedure, ICD, revenue and modifier codes from HCPCS.DBF, ICD.DBF,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fixed names, limits, result codes and exit codes of stsrept.
 #pragma once
 

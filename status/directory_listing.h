@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The directory listing: one summary line per 277 file that holds status
 // units, for listing incoming response files:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stsrept program: command line, order of work and the exit-time message.
 //
 //   stsrept SOURCE_277_FILE REPORT_OUTPUT_FILE [/ERR_ONLY | /IMPORT | /DIR_ONE | /DIR_ALL]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "status/error_report.h"
 
 #include "status/constants.h"

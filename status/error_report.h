@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The error report ANSI277.ERR and the pending failure message.
 //
 // Structure errors found while recognising the loops are appended to

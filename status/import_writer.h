@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The import file: one delimited line per claim status response, the fields
 // chosen by the import field specification ANSI277.IMP.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Recognition of the hierarchical levels of a 277 transaction set, one status
 // unit at a time.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "status/loop_records.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Segment records of the 277 loops and the lookup of values by loop label and
 // field reference.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The output file of a run (report, import file or listing): which old file
 // may be removed before the run, checked writing, and the exit-time message.
 //

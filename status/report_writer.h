@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The readable claim status report of one 277 file.
 //
 // The report follows the envelopes of the file: a header per functional group,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text forms of the readable claim status report: X12 amounts as currency,
 // CCYYMMDD dates as MM/DD/CCYY, telephone numbers with dashes, person names,
 // fixed-width columns and the word wrap of long descriptions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Character-level reader of an X12 277 file: delimiters from each ISA header,
 // segments and elements, the GS, ST and BHT header checks, the transaction
 // version, skipping to envelope trailers, and the envelope walk the writers

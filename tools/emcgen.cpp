@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // emcgen SPEC.DAT DESCRIPTION OUT.DAT
 //
 // Builds an EMC input file (TRANS.DAT) from a readable description, placing
@@ -17,8 +18,23 @@
 #include "emc/emc_spec.h"
 #include "emc/fatal_error.h"
 #include "emc/record_builder.h"
+#include "platform/program_info.h"
 
 namespace {
+
+constexpr platform::ProgramInfo kInfo{
+    "emcgen",
+    "Usage: emcgen SPEC.DAT DESCRIPTION OUT.DAT\n"
+    "       emcgen --help | --version\n"
+    "\n"
+    "Builds an EMC input file (a TRANS.DAT for clmprof or clminst) from a\n"
+    "readable description, placing every value by the record specification.\n"
+    "\n"
+    "Reads:   SPEC.DAT, the record specification (emcsp301.dat or\n"
+    "         emcspc60.dat); DESCRIPTION, the records field by field\n"
+    "Writes:  OUT.DAT; warnings on standard error\n"
+    "Exit:    0 written, 1 a file cannot be read or written, 2 wrong arguments\n",
+    "emcgen"};
 
 constexpr int kUsage = 2;
 constexpr int kFailed = 1;
@@ -89,6 +105,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AnswerInfoRequest(kInfo, argc, argv, std::cout)) return 0;
     try {
         return run(argc, argv);
     } catch (const ToolError& e) {

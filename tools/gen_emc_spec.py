@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Generates the EMC record specification files and their readable companions.
 
 Two specifications are kept this way:

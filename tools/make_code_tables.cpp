@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // make_code_tables SOURCE_DIR OUTPUT_DIR
 //
 // Builds dBASE code tables from their readable sources: every NAME.csv in
@@ -6,6 +7,7 @@
 // platform/dbf_table.h). Exit code 0 on success, 1 when a source cannot be
 // read or written, 2 on wrong arguments.
 #include "platform/dbf_table.h"
+#include "platform/program_info.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,9 +35,23 @@ bool read_whole_file(const std::filesystem::path& path, std::string* text) {
     return !in.bad();
 }
 
+constexpr platform::ProgramInfo kInfo{
+    "make_code_tables",
+    "Usage: make_code_tables SOURCE_DIR OUTPUT_DIR\n"
+    "       make_code_tables --help | --version\n"
+    "\n"
+    "Builds the dBASE code tables of stsrept from their readable sources.\n"
+    "\n"
+    "Reads:   every NAME.csv in SOURCE_DIR\n"
+    "Writes:  OUTPUT_DIR/NAME.DBF (OUTPUT_DIR is created when missing); one\n"
+    "         line per table on standard output\n"
+    "Exit:    0 built, 1 a source cannot be read or written, 2 wrong arguments\n",
+    "make_code_tables"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AnswerInfoRequest(kInfo, argc, argv, std::cout)) return 0;
     if (argc != 3) {
         std::cerr << "usage: make_code_tables SOURCE_DIR OUTPUT_DIR\n";
         return 2;

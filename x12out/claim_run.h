@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The run state both converters share: the EMC input and its claim table,
 // segment assembly, the envelopes and the version flags the driver sets per
 // claim. Each converter's run context extends it with its own driver and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Segment pieces both converters share: the widths that differ between
 // 004010 and 005010, the cut-and-trim element form, primary provider
 // identifiers, payer responsibility, the CAS adjustment segments and the N3/N4

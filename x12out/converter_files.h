@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What both converters do around a conversion: TRANS.DAT and ANSI837.DAT in
 // the working directory, the header bytes read straight from TRANS.DAT before
 // any record layout is known, and the way a fatal error ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The four X12 delimiters of an output interchange and how the EMC header
 // record gives them (four two-character codes).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Interchange (ISA/IEA), functional group (GS/GE) and transaction set
 // (ST/SE) envelopes of an 837, with BHT and the 004010 transmission type REF,
 // their control numbers and counts.

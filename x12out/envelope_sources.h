@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the envelope takes its header values from: the professional file
 // header and batch header (AA0, BA0) or the institutional ones (01, 10), with
 // the fallbacks of each converter already applied.

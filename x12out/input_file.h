@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TRANS.DAT as the converters read it. The file header is read twice: once
 // to learn the version and the delimiters, then again by the claim table.
 // The first block of the file stays in memory for that, so the header can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Service-line segments both converters write the same way from their own
 // fields: LX of loop 2400 and the drug pricing and prescription segments of
 // loop 2410.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Segment assembly: writers append the identifier and elements to
 // SegmentBuffer, each followed by the element separator, then emit_segment
 // drops trailing empty elements and writes the segment (or drops it) and

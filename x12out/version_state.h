@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The X12 version state a driver sets for each claim from the EMC header and
 // that every writer reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A damaged TRANS.DAT, record specification or run never leaves as a
 // good-looking 837: both converters, run as a user runs them, on damaged
 // copies of the bundled examples (partial copies, resumed transfers, records

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Institutional claim table: n-th record selectors, parent rules, passed-over
 // record types, the 9999-record limit and the 10-record provider comparison.
 #include "emc/claim_table.h"

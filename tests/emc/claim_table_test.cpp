@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Professional claim table: reading claim groups, record numbers, links,
 // selectors and the failures of the reader.
 #include "emc/claim_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "emc/emc_spec.h"
 
 #include <gtest/gtest.h>

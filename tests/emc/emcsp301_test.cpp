@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The EMC 301 record specification (data/emcsp301.dat) and its companion
 // (docs/emcsp301.md): the file the converter loads, checked line by line,
 // against the companion, against the fields the converter reads, and against

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The EMC 60 record specification (data/emcspc60.dat) and its companion
 // (docs/emcspc60.md): the file clminst loads, checked line by line, against
 // the companion, against the fields the converter reads, and against the bytes

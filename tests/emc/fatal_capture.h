@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Catching the fatal errors of the EMC readers in tests: the error a call
 // ends with, and the error reading a whole text of claims ends with.
 #pragma once

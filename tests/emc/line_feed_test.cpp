@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The line feed of a claim table that alone reads its input: the same lines
 // as the table's own reading (line ends, one CR, the length limit, blanked
 // delimiters, NULs) whatever the input's size against the block size, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Builders for small EMC inputs: a record specification with a uniform field
 // layout and record lines placed by field number or by raw offset.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RecordBuilder and the TRANS.DAT description: values placed by a small
 // record specification, lines as the claim table reads them back.
 #include "emc/record_builder.h"

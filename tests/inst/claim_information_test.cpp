@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2300 claim information of the 837 Institutional: an inpatient and an
 // outpatient claim end to end in both versions (CLM up to the claim provider
 // loops), and the writers' own rules called directly: CLM totals and type of

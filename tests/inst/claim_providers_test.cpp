@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2310 of the 837 Institutional: the claim providers from the 80 names
 // and 81 identifiers (primary identifier, attending taxonomy, secondary REFs
 // per version, providers left out when they repeat the attending provider)

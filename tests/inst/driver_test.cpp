@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The driver's decisions end to end: which payer the subscriber loop
 // describes, when envelopes close and open (file trailer 99, batch trailer
 // 95, 20-36, a change of 01-42), when a new billing provider level opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bundled institutional example: examples/institutional/TRANS.DAT is what
 // its description builds, and it converts to the expected interchange of two
 // claims, which passes the structure check and every implementation-guide

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The header loops of the 837 Institutional end to end from TRANS.DAT:
 // submitter and receiver (1000A, 1000B), billing and pay-to provider (2000A,
 // 2010AA, 2010AB), subscriber and payer (2000B, 2010BA, 2010BB) and patient

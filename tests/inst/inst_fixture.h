@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // End-to-end conversion for the clminst tests: a TRANS.DAT built field by
 // field from a readable record description with data/emcspc60.dat, converted
 // in a private directory at a fixed moment, the whole ANSI837.DAT returned.

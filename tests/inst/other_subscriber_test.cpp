@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 2320 and 2330 of the 837 Institutional: for every payer of a claim
 // that is not the primary one, the other subscriber (SBR, CAS, AMT, DMG, OI,
 // MIA, MOA), its name, address and references (2330A), the other payer's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2400 of clminst with its 2410, 2420 and 2430 loops: whole claims
 // converted end to end, with the segments from the first LX to SE compared
 // with the expected files; the slot layout of the 50, 60 and 61 records; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole 837 Institutional interchanges, ISA to IEA, converted from TRANS.DAT
 // and compared segment by segment with expected files: an inpatient claim
 // (room and board on a 50 record, ancillary services on a 60, admission data,

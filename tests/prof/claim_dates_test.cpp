@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2300 claim dates, amounts and reference numbers: what the claim level
 // takes from which EMC field, in which order, per X12 version and claim kind.
 // The cases compare the claim's DTP, AMT and REF segments (everything

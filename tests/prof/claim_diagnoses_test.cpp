@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2300 certifications and codes: CR1, CR2, the ambulance, homebound and
 // EPSDT CRC segments and the HI diagnosis, anesthesia and condition codes.
 // The cases compare the claim's CR1, CR2, CRC and HI segments (everything

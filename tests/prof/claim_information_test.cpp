@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop 2300 claim information: CLM with its composites, the 004010 dental
 // DTP "330", PWK, CN1, K3 and NTE (end to end), and the shared claim DTP,
 // AMT and REF writers with their dental lists, empty-date rules, explicit

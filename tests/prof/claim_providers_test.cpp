@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Claim-level provider loops 2310A-2310F: referring, rendering, purchased
 // service, service facility, supervising provider and the 005010 ambulance
 // locations. The cases compare, claim by claim, the segments between loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The failures of clmprof as a user meets them: the real program run in a
 // directory of its own, its exit code and its exact message on standard error.
 #include <filesystem>

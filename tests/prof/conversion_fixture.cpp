@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/prof/conversion_fixture.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dental claim segments end to end: DN1 and DN2 of loop 2300, the claim's
 // assistant surgeon (2310D), SV3 and TOO of every service line and the line's
 // assistant surgeon (2420B of the 837D). One description of four claims is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The search for the claim's first service line whose rendering provider is
 // forced or differs from the billing (and pay-to) provider, run right after
 // the header loops of a claim.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The driver's envelope and hierarchy decisions, seen in the skeleton of the
 // output: ISA/GS/ST/SE/GE/IEA and the HL segments, converted in-process.
 #include <sstream>

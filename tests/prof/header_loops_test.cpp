@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The header loops of the 837: submitter and receiver (1000A, 1000B), billing
 // provider (2000A, 2010AA) and pay-to provider (2010AB), end to end from
 // TRANS.DAT. Each case compares the output from ISA up to the first 2000B HL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // clmprof run from an install tree that lies anywhere: it takes its record
 // specification from the tree's share/emc-claims, also after the tree was
 // moved and when started through a link; the working directory still wins.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 2430 (line adjudication) and 2440 (form identification) end to end: a
 // claim built from a description is converted and, for every service line,
 // its LX and the segments of these loops (SVD, CAS, DTP "573", AMT "EAF", LQ,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drug identification (loop 2410) and the line provider loops 2420A-2420H end
 // to end: a TRANS.DAT built from a description is converted and, claim by
 // claim and line by line, the segments of these loops are compared with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 2320 and 2330A-C: for every other payer of a claim the other
 // subscriber (SBR, CAS, AMT, DMG, OI, MOA), its name, address and references
 // (2330A), the other payer's name, address, adjudication date and references

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Claim and line provider tables: which name-and-address records become
 // entries, which identifier belongs to which provider, the primary identifier
 // choice per version, the 005010 secondary qualifier list and the limits.

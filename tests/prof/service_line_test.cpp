@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Service lines (loop 2400) end to end: a TRANS.DAT built from a description is
 // converted and the loop 2400 segments of every claim (from each LX up to the
 // next HL or SE) are compared with the expected file. The expected files hold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loops 2000B to 2010CA: the subscriber level with its payer and (004010)
 // responsible party, and the patient level when the patient is not the
 // subscriber, per X12 version, addenda and claim kind.

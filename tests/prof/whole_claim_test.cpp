@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole 837 Professional interchanges, ISA to IEA, converted from TRANS.DAT
 // and compared segment by segment with expected files: a simple claim, a
 // claim with several lines that repeat or differ from the claim's values, and

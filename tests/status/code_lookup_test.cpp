@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "status/code_lookup.h"
 
 #include "platform/dbf_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The directory listing of /DIR_ONE and /DIR_ALL: one summary line per 277
 // file, bad files left out, the result of a single file.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "status/constants.h"
 #include "status/directory_listing.h"
 #include "status/run_context.h"
+#include "tests/status/sample_files.h"
 #include "tests/status/x12_test_texts.h"
 #include "tests/support/test_files.h"
 
@@ -20,6 +22,7 @@ namespace fs = std::filesystem;
 using status::StatusRun;
 
 const fs::path kData = TEST_DATA_DIR;
+const fs::path kSamples = statustest::kSampleDir;
 
 // The listing line of each test file, as read from the files' envelopes and units.
 const std::map<std::string, std::string> kLines = {
@@ -45,7 +48,7 @@ const std::string kClaimBody =
 
 // The receiver-level sample cut off inside its STC.
 std::string TruncatedFile() {
-    const std::string whole = testsupport::read_file(kData / "277/x212-receiver-level-status.277");
+    const std::string whole = testsupport::read_file(kSamples / "x212-receiver-level-status.277");
     return whole.substr(0, whole.find("STC*E0:0*2005") + 13);
 }
 
@@ -53,7 +56,10 @@ class ListingTest : public ::testing::Test {
 protected:
     void SetUp() override { status::BuildLoopTables(run.LoopDataStore); }
 
-    void CopyIn(const std::string& from, const std::string& name) { fs::copy_file(kData / from, input / name); }
+    // `from` is a file of the test data, or "277/NAME" a public sample.
+    void CopyIn(const std::string& from, const std::string& name) {
+        fs::copy_file(from.rfind("277/", 0) == 0 ? kSamples / from.substr(4) : kData / from, input / name);
+    }
     std::string Listing() const { return testsupport::read_file(work / "LIST.TXT"); }
 
     testsupport::TempDir input;
@@ -62,6 +68,7 @@ protected:
 };
 
 TEST_F(ListingTest, AllFilesInListOrderBadOnesLeftOut) {
+    REQUIRE_SAMPLE(kSamples);
     for (const auto& [name, line] : kLines) {
         const std::string folder = name.rfind("x2", 0) == 0 || name.rfind("x0", 0) == 0 ? "277/" : "report/";
         CopyIn(folder + name, name);
@@ -107,6 +114,7 @@ TEST_F(ListingTest, AllFilesInListOrderBadOnesLeftOut) {
 }
 
 TEST_F(ListingTest, SingleFileGivesItsOwnResult) {
+    REQUIRE_SAMPLE(kSamples);
     testsupport::write_file(input / "cut.277", TruncatedFile());
     testsupport::write_file(input / "notes.txt", "not X12");
     CopyIn("277/x093-claim-with-service-line.277", "x093-claim-with-service-line.277");
@@ -165,8 +173,9 @@ protected:
 };
 
 TEST_F(ListingProgramTest, DirAllListsTheValidFilesInDirectoryOrder) {
-    fs::copy_file(kData / "277/x212-claim-level-status.277", dir / "in/x212-claim-level-status.277");
-    fs::copy_file(kData / "277/x214-claim-accepted.277", dir / "in/x214-claim-accepted.277");
+    REQUIRE_SAMPLE(kSamples);
+    fs::copy_file(kSamples / "x212-claim-level-status.277", dir / "in/x212-claim-level-status.277");
+    fs::copy_file(kSamples / "x214-claim-accepted.277", dir / "in/x214-claim-accepted.277");
     testsupport::write_file(dir / "in/readme.txt", "not X12\r\n");
 
     EXPECT_EQ(Run("in list.txt /DIR_ALL"), 0);
@@ -178,6 +187,7 @@ TEST_F(ListingProgramTest, DirAllListsTheValidFilesInDirectoryOrder) {
 }
 
 TEST_F(ListingProgramTest, DirOneOnATruncatedFileEndsWithItsMessage) {
+    REQUIRE_SAMPLE(kSamples);
     testsupport::write_file(dir / "in/cut.277", TruncatedFile());
     EXPECT_EQ(Run("in/cut.277 list.txt /DIR_ONE"), status::exit_code::kEndedPrematurely);
     EXPECT_EQ(testsupport::read_file(dir / "list.txt"), "Input file 'in/cut.277' ended prematurely\r\n");

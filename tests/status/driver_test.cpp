@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stsrept driver: command line, exit codes, the exit-time message, old
 // outputs, the data directory setting.
 #include <gtest/gtest.h>

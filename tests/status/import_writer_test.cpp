@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The import file: the field specification ANSI277.IMP and one line per claim
 // status response.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "status/run_context.h"
 #include "status/text_forms.h"
 #include "status/x12_reader.h"
+#include "tests/status/sample_files.h"
 #include "tests/status/x12_test_texts.h"
 #include "tests/support/test_files.h"
 
@@ -22,6 +24,7 @@ using status::StatusRun;
 using status::TImportSpecification;
 
 const fs::path kData = TEST_DATA_DIR;
+const fs::path kSamples = statustest::kSampleDir;
 
 // A data line of ANSI277.IMP: caption in columns 1-49, loops in 50-69,
 // references from 70 on.
@@ -108,8 +111,9 @@ TEST_F(ImportTest, SpecificationThatCannotBeLoaded) {
 }
 
 TEST_F(ImportTest, OneLinePerClaimOfTheSampleResponse) {
+    REQUIRE_SAMPLE(kSamples);
     ASSERT_TRUE(Load(kSpecification));
-    ASSERT_EQ(ImportOfFile(kData / "277/x212-claim-level-status.277"), 0) << run.PendingMessage;
+    ASSERT_EQ(ImportOfFile(kSamples / "x212-claim-level-status.277"), 0) << run.PendingMessage;
     EXPECT_EQ(imported,
               "20131031|1147|000000907|1|0001|ABC INSURANCE|SMITH FRED|SMITH FRED|ABCXYZ1|P3|317||SM123456||"
               "20050831-20050906|\r\n"
@@ -141,17 +145,19 @@ TEST_F(ImportTest, BarInsideAValueBecomesABlank) {
 }
 
 TEST_F(ImportTest, NoLinesWithoutClaimResponses) {
+    REQUIRE_SAMPLE(kSamples);
     ASSERT_TRUE(Load(kSpecification));
     // An acknowledgement, and a response with receiver-level status only.
-    for (const char* name : {"277/x214-claim-accepted.277", "277/x212-receiver-level-status.277"}) {
-        EXPECT_EQ(ImportOfFile(kData / name), 0) << name;
+    for (const char* name : {"x214-claim-accepted.277", "x212-receiver-level-status.277"}) {
+        EXPECT_EQ(ImportOfFile(kSamples / name), 0) << name;
         EXPECT_EQ(imported, "") << name;
     }
 }
 
 TEST_F(ImportTest, SpecificationWithoutDataLinesGivesTheEnvelopeValues) {
+    REQUIRE_SAMPLE(kSamples);
     ASSERT_TRUE(Load("! nothing chosen\r\n"));
-    ASSERT_EQ(ImportOfFile(kData / "277/x093-claim-with-service-line.277"), 0);
+    ASSERT_EQ(ImportOfFile(kSamples / "x093-claim-with-service-line.277"), 0);
     EXPECT_EQ(imported, "20020808|0931|000000002|2|0002|\r\n");
 }
 
@@ -170,6 +176,7 @@ TEST_F(ImportTest, StructureErrorEndsTheFile) {
 
 #ifdef STSREPT_BINARY
 TEST(StsreptImportProgram, WritesTheImportFileOrFailsWithoutSpecification) {
+    REQUIRE_SAMPLE(kSamples);
     testsupport::TempDir dir;
     fs::create_directories(dir / "tables");
     // The status table must open; an empty one will do for the import.
@@ -181,7 +188,7 @@ TEST(StsreptImportProgram, WritesTheImportFileOrFailsWithoutSpecification) {
     fs::create_directories(dir / "config/Corvane");
     testsupport::write_file(dir / "config/Corvane/Brellix.conf",
                             "[General]\nDataDirectory=" + (dir / "tables").string() + "\n");
-    fs::copy_file(kData / "277/x093-claim-with-service-line.277", dir / "in.277");
+    fs::copy_file(kSamples / "x093-claim-with-service-line.277", dir / "in.277");
     const std::string command =
         "env XDG_CONFIG_HOME='" + (dir / "config").string() + "' '" + STSREPT_BINARY + "' in.277 import.txt /IMPORT";
 

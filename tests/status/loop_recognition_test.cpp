@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop recognition: status units of responses and acknowledgements, service
 // lines, structure errors, recovery and the error report.
 #include <gtest/gtest.h>
@@ -11,10 +12,13 @@
 
 #include "status/loop_recognition.h"
 #include "status/run_context.h"
+#include "tests/status/sample_files.h"
 #include "tests/status/x12_test_texts.h"
 #include "tests/support/test_files.h"
 
 namespace {
+
+const std::filesystem::path kSamples = statustest::kSampleDir;
 
 using status::StatusRun;
 using statustest::File277;
@@ -404,8 +408,8 @@ class SampleFiles : public RecognitionTest, public ::testing::WithParamInterface
 
 TEST_P(SampleFiles, AreWalkedWithoutStructureErrors) {
     const auto& c = GetParam();
-    const auto path = std::filesystem::path(TEST_DATA_DIR) / "277" / c.file;
-    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << "sample missing: " << path;
+    const auto path = kSamples / c.file;
+    REQUIRE_SAMPLE(path);
     for (bool report_mode : {false, true}) {
         status::OpenInput(run, path.string());
         UnitCollector units(run, report_mode);
@@ -441,8 +445,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(RecognitionTest, SampleValuesReachTheLoopRecords) {
-    const auto path = std::filesystem::path(TEST_DATA_DIR) / "277" / "x212-claim-level-status.277";
-    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << "sample missing: " << path;
+    const auto path = kSamples / "x212-claim-level-status.277";
+    REQUIRE_SAMPLE(path);
     status::OpenInput(run, path.string());
     UnitCollector units(run, true);
     EXPECT_EQ(status::WalkEnvelopes(run, units), 0);

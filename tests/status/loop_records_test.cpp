@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loop records: the association of loop labels with records, field
 // references, the hierarchy order and the clear rules.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The readable status report: whole reports of the public sample files and of
 // small files covering provider-level status, payment lines, /ERR_ONLY,
 // several envelopes and structure errors; the stsrept program end to end.
@@ -14,6 +15,7 @@
 #include "status/run_context.h"
 #include "status/text_forms.h"
 #include "status/x12_reader.h"
+#include "tests/status/sample_files.h"
 #include "tests/status/status_test_tables.h"
 #include "tests/status/x12_test_texts.h"
 #include "tests/support/test_files.h"
@@ -24,6 +26,7 @@ namespace fs = std::filesystem;
 using status::StatusRun;
 
 const fs::path kData = TEST_DATA_DIR;
+const fs::path kSamples = statustest::kSampleDir;
 
 const std::string kCritical =
     "\r\n\r\n  CRITICAL FILE STRUCTURE ERROR - PROCESSING ENDING PREMATURELY\r\n"
@@ -64,7 +67,7 @@ protected:
 };
 
 struct WholeReportCase {
-    const char* input;     // under the test data directory
+    const char* input;     // under the test data directory; "277/NAME" a public sample, "examples/NAME" an example
     const char* expected;  // under the test data directory
     bool errors_only;
     int result;
@@ -74,13 +77,25 @@ class WholeReportTest : public ReportTest, public ::testing::WithParamInterface<
 
 TEST_P(WholeReportTest, MatchesExpectedReport) {
     const WholeReportCase& c = GetParam();
-    EXPECT_EQ(ReportOfFile(kData / c.input, c.errors_only), c.result) << run.PendingMessage;
+    const std::string name = c.input;
+    fs::path input = kData / name;
+    if (name.rfind("277/", 0) == 0) {
+        input = kSamples / name.substr(4);
+        REQUIRE_SAMPLE(input);
+    } else if (name.rfind("examples/", 0) == 0) {
+        input = fs::path(EXAMPLES_DIR) / name.substr(9);
+    }
+    EXPECT_EQ(ReportOfFile(input, c.errors_only), c.result) << run.PendingMessage;
     EXPECT_EQ(report, testsupport::read_file(kData / c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, WholeReportTest,
     ::testing::Values(
+        // The bundled example: claims of two subscribers and of a dependent
+        // with a service line; /ERR_ONLY changes nothing in a status response.
+        WholeReportCase{"examples/status/claim-status.277", "report/claim-status.txt", false, 0},
+        WholeReportCase{"examples/status/claim-status.277", "report/claim-status.txt", true, 0},
         // Public samples: claims of a subscriber and of a dependent with a service line.
         WholeReportCase{"277/x212-claim-level-status.277", "report/x212-claim-level-status.txt", false, 0},
         // /ERR_ONLY changes nothing in a status response.
@@ -194,13 +209,14 @@ TEST_F(ReportTest, StatusHeadingOnlyWhenAValueIsGiven) {
 #ifdef STSREPT_BINARY
 // The program itself: code tables found through the DataDirectory setting.
 TEST(StsreptReportProgram, WritesTheReportOfASampleFile) {
+    REQUIRE_SAMPLE(kSamples);
     testsupport::TempDir dir;
     fs::create_directories(dir / "tables");
     statustest::CreateReportCodeTables(dir / "tables");
     fs::create_directories(dir / "config/Corvane");
     testsupport::write_file(dir / "config/Corvane/Brellix.conf",
                             "[General]\nDataDirectory=" + (dir / "tables").string() + "\n");
-    fs::copy_file(kData / "277/x214-claim-accepted.277", dir / "in.277");
+    fs::copy_file(kSamples / "x214-claim-accepted.277", dir / "in.277");
 
     const std::string command = "env LC_ALL=C XDG_CONFIG_HOME='" + (dir / "config").string() + "' '" +
                                 STSREPT_BINARY + "' in.277 report.txt";

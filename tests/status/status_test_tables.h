@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code tables for the report tests: small RESPCODE, HCPCS, ICD, REVCODE and
 // MOD tables written into a test directory, so that every description in an
 // expected report is known.

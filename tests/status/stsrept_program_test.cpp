@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // stsrept as a user meets it, the real program run in a folder of its own:
 // outputs that cannot be written, outputs that must not be destroyed, 277
 // files cut short, files with a byte-order mark and indented segments, ISA
@@ -31,10 +32,11 @@ using testsupport::read_file;
 using testsupport::write_file;
 
 const fs::path kData = TEST_DATA_DIR;
-const std::string kSample = "277/x212-claim-level-status.277";
-const std::string kSampleReport = "report/x212-claim-level-status.txt";
-// The listing line of the sample under the name in.277.
-const std::string kSampleListing = "20131031|1147|000000005|54321|000000907|1|0001|3|3|0|0|IN.277\r\n";
+// The bundled example: three claims, one of a dependent with a service line.
+const fs::path kSample = fs::path(EXAMPLES_DIR) / "status/claim-status.277";
+const std::string kSampleReport = "report/claim-status.txt";
+// The listing line of the example under the name in.277.
+const std::string kSampleListing = "20261201|0930|NORTHPAYER|EMCCLINIC|000000412|412|4120|3|3|0|0|IN.277\r\n";
 
 class StsreptProgram : public ::testing::Test {
 protected:
@@ -60,7 +62,7 @@ protected:
         return testsupport::run_in(work, Command(arguments, seconds) + " 2>'" + (dir / "stderr.txt").string() + "'");
     }
     std::string Stderr() const { return read_file(dir / "stderr.txt"); }
-    std::string Sample() const { return read_file(kData / kSample); }
+    std::string Sample() const { return read_file(kSample); }
 
     testsupport::TempDir dir;
     fs::path work = dir / "work";
@@ -86,7 +88,7 @@ TEST_F(StsreptProgram, AnOutputThatCannotBeWrittenEndsWithExitCode8) {
 // them.
 TEST_F(StsreptProgram, AnErrorReportThatCannotBeWrittenEndsWithExitCode8) {
     std::string text = Sample();
-    const std::size_t trn = text.find("TRN*2*ABCXYZ2~");
+    const std::size_t trn = text.find("TRN*2*RC0002~");
     ASSERT_NE(trn, std::string::npos);
     text.replace(trn, 3, "TRX");
     write_file(work / "in.277", text);
@@ -317,7 +319,7 @@ TEST_F(StsreptProgram, ACodeTableWithADamagedHeaderIsNotOpened) {
 // before anything is removed, as an output naming the input is.
 TEST_F(StsreptProgram, AnOutputThatIsAFileTheRunReadsIsRefused) {
     std::string bad = Sample();
-    bad.replace(bad.find("TRN*2*ABCXYZ2~"), 3, "TRX");
+    bad.replace(bad.find("TRN*2*RC0002~"), 3, "TRX");
     write_file(work / "in.277", Sample());
     write_file(work / "bad.277", bad);
     const std::string layout = read_file(work / "ANSI277.IMP");
@@ -390,8 +392,8 @@ TEST_F(StsreptProgram, AFileWithoutA277TransactionSetIsNotValid) {
     // A group of claims before the status group: skipped.
     const std::size_t group = sample.find("GS*");
     write_file(work / "in.277", sample.substr(0, group) +
-                                    "GS*HC*000000005*54321*20131031*1147*9*X*005010X222A1~\nST*837*0001*005010X222A1~\n"
-                                    "BHT*0019*00*1*20131031*1147*CH~\nSE*3*0001~\nGE*1*9~\n" +
+                                    "GS*HC*NORTHPAYER*EMCCLINIC*20261201*0930*9*X*005010X222A1~\nST*837*0001*005010X222A1~\n"
+                                    "BHT*0019*00*1*20261201*0930*CH~\nSE*3*0001~\nGE*1*9~\n" +
                                     sample.substr(group));
     EXPECT_EQ(Run("in.277 report.txt"), 0);
     EXPECT_EQ(read_file(work / "report.txt"), read_file(kData / kSampleReport));
@@ -403,7 +405,7 @@ TEST_F(StsreptProgram, AFileWithoutA277TransactionSetIsNotValid) {
 // ends with its own message and code, and never points at the missing file.
 TEST_F(StsreptProgram, AnErrorReportThatCannotBeCreatedEndsWithExitCode16) {
     std::string recovered = Sample();
-    recovered.replace(recovered.find("TRN*2*ABCXYZ2~"), 3, "TRX");  // resumes at the next HL
+    recovered.replace(recovered.find("TRN*2*RC0002~"), 3, "TRX");  // resumes at the next HL
     std::string fatal = Sample();
     fatal.replace(fatal.find("HL*1**20*1~"), 2, "XX");  // neither HL nor TRN after the BHT
     fs::create_directories(work / "ANSI277.ERR");
@@ -429,8 +431,8 @@ TEST_F(StsreptProgram, AnErrorReportThatCannotBeCreatedEndsWithExitCode16) {
 // triplet with the next number.
 TEST_F(StsreptProgram, EveryStatusOfALevelIsReported) {
     std::string text = Sample();
-    const std::string claim_status = "STC*P3:317*20050913**8513.88~\n";
-    const std::string line_status = "STC*F2:88:QC*20050612~\n";
+    const std::string claim_status = "STC*P3:317*20261125**1240.50~\n";
+    const std::string line_status = "STC*F2:88:QC*20261128~\n";
     const std::size_t line_at = text.find("SVC*HC:99203");
     const std::size_t line_stc = text.find(line_status, line_at);
     ASSERT_NE(line_stc, std::string::npos);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The X12 277 reader: delimiters, segments, limits, header checks and the
 // envelope walk.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Small X12 277 texts and a unit-collecting envelope walk for the reader and
 // recogniser tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Helpers for tests that work with files: a private temporary directory and
 // whole-file reading, so end-to-end tests can compare complete outputs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading X12 output in tests: segments split at the terminator, one segment
 // per line for expected files, and the structure checker's verdict.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TRANS.DAT as the converters read it: every byte in order whatever the
 // file's size against the first block, the header read again from the start
 // (also from a pipe), and a file that is not there.
