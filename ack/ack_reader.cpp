@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ack/ack_reader.h"
 
 #include <string_view>

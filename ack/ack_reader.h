@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading of an acknowledgement file: TA1 interchange acknowledgements and
 // the 999 (005010X231) and 997 (004010) acknowledgements of functional
 // groups, read with the X12 reader of status/ and handed to a visitor one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The public X12 code lists an acknowledgement answers with, each code with
 // its meaning in words: TA104 and TA105 of the TA1, the segment (IK304 /
 // AK304), element (IK403 / AK403) and transaction set (IK502 / AK502) error

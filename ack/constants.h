@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fixed names, switches and exit codes of ackrept.
 #pragma once
 

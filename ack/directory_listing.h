@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The directory listing: one line per acknowledgement file, for listing
 // incoming files:
 //

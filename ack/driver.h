@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ackrept program: command line, order of work and the exit-time message.
 //
 //   ackrept SOURCE OUTPUT_FILE [/ERR_ONLY | /IMPORT | /DIR_ONE | /DIR_ALL] [/SENT:ANSI837.DAT]

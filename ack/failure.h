@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A failure that ends the run: its message and exit code, thrown where it is
 // found and caught once by the driver.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The import file for the billing product: one line per acknowledged
 // transaction set, fields separated by "|" (a "|" inside a value becomes a
 // blank), CR LF:

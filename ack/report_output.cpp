@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ack/report_output.h"
 
 #include "status/output_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Lines of an output file (report, import file, listing), CR LF ended,
 // gathered in a buffer and written in blocks. Every write is checked:
 // status::OutputWriteError when the output fails to take one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The readable acknowledgement report.
 //
 // For every interchange its envelope; for every TA1 what became of the sent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The state of one ackrept run, passed to the reader and the writers.
 // Everything the run keeps lives here; nothing is process-wide.
 #pragma once

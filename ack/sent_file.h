@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 837 an acknowledgement answers (ANSI837.DAT as the converters write
 // it), held in memory and indexed by interchange, group and transaction set
 // control numbers, so that an error's segment position can be followed back

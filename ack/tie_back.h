@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Following an acknowledgement back to the sent 837 (/SENT:): the control
 // numbers must be those of the sent file, and every segment error must point
 // at a segment of the sent set with the identifier it names and, when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // bench_gen_999 [--sets N] [--per-group G] OUT
 //
 // Writes a large 005010X231A1 acknowledgement for timing ackrept: a TA1,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: ackrept over an arbitrary acknowledgement file.
 //
 // Every input goes through the acknowledgement reader into the report (full

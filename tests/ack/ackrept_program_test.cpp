@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ackrept as a user meets it, the real program run in a folder of its own:
 // whole reports, import files and listings of the fixtures compared with
 // expected files; a 999 followed back to the 837 that clmprof writes for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The compiled-in code lists and the reading of a list text.
 #include <gtest/gtest.h>
 

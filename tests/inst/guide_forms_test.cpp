@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Forms the 837 Institutional guides do not allow, from input that holds
 // everything they need: each writer called directly on one claim of each
 // version, its output compared whole and passed through the guide check.

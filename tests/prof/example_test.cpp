@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bundled example converts to a sound interchange of three claims that
 // passes every implementation-guide check.
 #include <string>

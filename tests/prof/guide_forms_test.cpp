@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Forms the 837 Professional guides do not allow, from input that holds
 // everything they need: one claim converted end to end, the segment of each
 // case compared and the whole interchange passed through the structure and

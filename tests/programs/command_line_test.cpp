@@ -26,6 +26,7 @@ struct Program {
 const Program kPrograms[] = {{"clmprof", CLMPROF_PATH},
                              {"clminst", CLMINST_PATH},
                              {"stsrept", STSREPT_PATH},
+                             {"ackrept", ACKREPT_PATH},
                              {"emcgen", EMCGEN_PATH},
                              {"make_code_tables", MAKE_CODE_TABLES_PATH}};
 

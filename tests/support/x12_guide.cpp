@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/support/x12_guide.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A check of 837 interchanges against the implementation-guide rules that are
 // easy to state and that a payer's front end rejects a whole file for. It is
 // not a validator: it holds the rules the converters have been found to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/support/x12_structure_check.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A structure checker for X12 interchanges, for tests of any writer: the
 // checks of x12_structure_check.h as a GoogleTest assertion.
 #pragma once

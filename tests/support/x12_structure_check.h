@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A structure checker for X12 interchanges, for tests of any writer and for
 // the converter fuzz targets (no test framework here): the ISA with its
 // declared delimiters, envelope nesting, trailer counts and control numbers,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // x12structure FILE: prints the structure problems of an X12 file and the
 // implementation-guide problems of its 837 sets, one per line; exit code 0
 // when there are none, 1 when there are, 2 when the file cannot be read.
