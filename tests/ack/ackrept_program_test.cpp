@@ -192,7 +192,7 @@ TEST_F(AckreptProgram, DamagedOrForeignInputIsRejected) {
     for (const Case& c : std::vector<Case>{
              {"", "missing ISA segment)"},
              {"Hello, this is no X12 file.\n", "missing ISA segment)"},
-             {read_file(kSource / "examples/status/x212-claim-level-status.277"),
+             {read_file(kSource / "examples/status/claim-status.277"),
               "no TA1, 999 or 997 acknowledgement in it)"},
              {Replaced(ack, "IK3*DTP*14*", "IK3*DTP*1A*"), "invalid IK302 segment position '1A')"},
              {Replaced(ack, "IK4*3**8*", "IK4*x**8*"), "invalid IK401 element position 'x')"},
@@ -224,7 +224,7 @@ TEST_F(AckreptProgram, ListingsHaveOneLinePerAcknowledgementFile) {
     fs::copy_file(kData / "999-partial.999", work / "in" / "partial.999");
     fs::copy_file(kData / "997-several.997", work / "in" / "several.997");
     fs::copy_file(kData / "ta1-alone.ta1", work / "in" / "ta1.ta1");
-    fs::copy_file(kSource / "examples/status/x212-claim-level-status.277", work / "in" / "status.277");
+    fs::copy_file(kSource / "examples/status/claim-status.277", work / "in" / "status.277");
     fs::create_directories(work / "in" / "sub");
     EXPECT_EQ(Run("in/partial.999 out.txt /DIR_ONE"), 0);
     EXPECT_EQ(Output(), partial);
