@@ -187,8 +187,8 @@ void FileStructure::check(RecordType type, std::string_view text, bool has_nul, 
     if (info.group >= 0) ++group_counts_[static_cast<std::size_t>(info.group)];
     switch (info.role) {
     case Role::ClaimTrailer: claim_trailer(type, text, line); break;
-    case Role::BatchTrailer: batch_trailer(type, text, line); break;
-    case Role::FileTrailer: file_trailer(type, text, line); break;
+    case Role::BatchTrailer: totals_trailer(type, text, line, batch_, false); break;
+    case Role::FileTrailer: totals_trailer(type, text, line, file_, true); break;
     default: break;
     }
     if (professional_ && type == rt::FA0) {
@@ -341,20 +341,20 @@ void require_valid_value(const EmcSpec& spec, RecordType type, int field, std::s
                                                    ")\n\n Program Terminated\n");
 }
 
-void FileStructure::expect(RecordType type, int field, std::string_view text, long long read, const char* what,
-                           std::size_t line) const {
+void FileStructure::expect(RecordType type, int field, std::string_view text, long long read,
+                           std::string_view what, std::size_t line) const {
     std::string_view v = field_text(type, field, text);
     if (v.empty()) return;
     const FieldSpec& fs = spec_.field(type, field);
     const int decimals = fs.type >= 0 && fs.type <= 9 ? fs.type : 0;
     long long value = 0;
-    if (!zoned_value(v, value)) damaged(type, line, std::string("Holds a ") + what + " That Is Not a Number (" + shown(v) + ")");
+    if (!zoned_value(v, value)) damaged(type, line, "Holds a " + std::string(what) + " That Is Not a Number (" + shown(v) + ")");
     if (value == 0) return;
     // A total too large for its field keeps its low digits.
     const long long modulus = power_of_ten(v.size());
     const bool fits = v.size() >= 18 || (read < modulus && read > -modulus);
     if (fits ? value != read : (value % modulus) != (read % modulus)) {
-        damaged(type, line, std::string("Does Not Match What Was Read: ") + what + " " + amount_text(value, decimals) +
+        damaged(type, line, "Does Not Match What Was Read: " + std::string(what) + " " + amount_text(value, decimals) +
                                 ", Read " + amount_text(read, decimals));
     }
 }
@@ -389,33 +389,24 @@ void FileStructure::claim_trailer(RecordType type, std::string_view text, std::s
     }
 }
 
-void FileStructure::batch_trailer(RecordType type, std::string_view text, std::size_t line) const {
+void FileStructure::totals_trailer(RecordType type, std::string_view text, std::size_t line, const Totals& read,
+                                   bool file) const {
+    const std::string scope = file ? "File " : "Batch ";
     if (professional_) {
-        expect(type, 8, text, batch_.lines, "Batch Service Line Count", line);
-        expect(type, 10, text, batch_.claims, "Batch Claim Count", line);
-        expect(type, 11, text, batch_.charges[0], "Batch Total Charges", line);
-    } else {
-        expect(type, 6, text, batch_.claims, "Batch Claim Count", line);
-        static constexpr const char* kTotals[] = {"Batch Total Accommodation Charges",
-                                                  "Batch Non-Covered Accommodation Charges",
-                                                  "Batch Total Ancillary Charges", "Batch Non-Covered Ancillary Charges"};
-        for (int i = 0; i < 4; ++i) expect(type, 8 + i, text, batch_.charges[static_cast<std::size_t>(i)], kTotals[i], line);
+        // YA0-8, YA0-10, YA0-11; ZA0-5, ZA0-7, ZA0-8, ZA0-9.
+        expect(type, file ? 5 : 8, text, read.lines, scope + "Service Line Count", line);
+        expect(type, file ? 7 : 10, text, read.claims, scope + "Claim Count", line);
+        if (file) expect(type, 8, text, read.batches, "Batch Count", line);
+        expect(type, file ? 9 : 11, text, read.charges[0], scope + "Total Charges", line);
+        return;
     }
-}
-
-void FileStructure::file_trailer(RecordType type, std::string_view text, std::size_t line) const {
-    if (professional_) {
-        expect(type, 5, text, file_.lines, "File Service Line Count", line);
-        expect(type, 7, text, file_.claims, "File Claim Count", line);
-        expect(type, 8, text, file_.batches, "Batch Count", line);
-        expect(type, 9, text, file_.charges[0], "File Total Charges", line);
-    } else {
-        expect(type, 5, text, file_.batches, "Batch Count", line);
-        static constexpr const char* kTotals[] = {"File Total Accommodation Charges",
-                                                  "File Non-Covered Accommodation Charges",
-                                                  "File Total Ancillary Charges", "File Non-Covered Ancillary Charges"};
-        for (int i = 0; i < 4; ++i) expect(type, 6 + i, text, file_.charges[static_cast<std::size_t>(i)], kTotals[i], line);
-    }
+    // 95-6, 95-8 to 95-11; 99-5 to 99-9.
+    if (file) expect(type, 5, text, read.batches, "Batch Count", line);
+    else expect(type, 6, text, read.claims, "Batch Claim Count", line);
+    static constexpr const char* kTotals[] = {"Total Accommodation Charges", "Non-Covered Accommodation Charges",
+                                              "Total Ancillary Charges", "Non-Covered Ancillary Charges"};
+    for (std::size_t i = 0; i < 4; ++i)
+        expect(type, (file ? 6 : 8) + static_cast<int>(i), text, read.charges[i], scope + kTotals[i], line);
 }
 
 }  // namespace emc

@@ -73,11 +73,12 @@ private:
     void check_order(RecordType type, Role role, std::size_t line);
     void check_identity(RecordType type, std::string_view text, bool has_nul, std::size_t line);
     void claim_trailer(RecordType type, std::string_view text, std::size_t line);
-    void batch_trailer(RecordType type, std::string_view text, std::size_t line) const;
-    void file_trailer(RecordType type, std::string_view text, std::size_t line) const;
+    // The counts and totals of a batch trailer (file: of a file trailer).
+    void totals_trailer(RecordType type, std::string_view text, std::size_t line, const Totals& read,
+                        bool file) const;
     // Compares a count or total field with what was read (`decimals` < 0:
     // a plain count); blank or zero fields are not compared.
-    void expect(RecordType type, int field, std::string_view text, long long read, const char* what,
+    void expect(RecordType type, int field, std::string_view text, long long read, std::string_view what,
                 std::size_t line) const;
     std::string_view field_text(RecordType type, int field, std::string_view text) const;
     [[noreturn]] void damaged(RecordType type, std::size_t line, const std::string& what) const;
