@@ -3,7 +3,7 @@
 # What CI runs: scripts/test.sh (build, every test, the package test), then
 # the whole test suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan), then each fuzz target for
-# FUZZ_SECONDS seconds (default 45: six targets keep CI well under 30
+# FUZZ_SECONDS seconds (default 45: five targets keep CI well under 30
 # minutes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
