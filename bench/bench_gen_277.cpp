@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/generator_options.h"
+
 namespace {
 
 struct Options {
@@ -21,29 +23,10 @@ struct Options {
     std::string out_path;
 };
 
-[[noreturn]] void usage(const std::string& problem) {
-    throw std::runtime_error(problem + "\nusage: bench_gen_277 [--units N] [--per-provider P] OUT");
-}
-
 Options parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) usage("missing value after " + arg);
-            return argv[++i];
-        };
-        try {
-            if (arg == "--units") o.units = std::stol(value());
-            else if (arg == "--per-provider") o.per_provider = std::stol(value());
-            else if (!arg.empty() && arg[0] == '-') usage("unknown option " + arg);
-            else o.out_path = arg;
-        } catch (const std::logic_error&) {
-            usage("bad value for " + arg);
-        }
-    }
-    if (o.out_path.empty()) usage("no output file");
-    if (o.units < 1 || o.per_provider < 1) usage("counts must be positive");
+    o.out_path = bench::parse_generator_options(argc, argv, "bench_gen_277 [--units N] [--per-provider P] OUT",
+                                                {{"--units", &o.units}, {"--per-provider", &o.per_provider}});
     return o;
 }
 

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/generator_options.h"
+
 namespace {
 
 struct Options {
@@ -21,29 +23,10 @@ struct Options {
     std::string out_path;
 };
 
-[[noreturn]] void usage(const std::string& problem) {
-    throw std::runtime_error(problem + "\nusage: bench_gen_999 [--sets N] [--per-group G] OUT");
-}
-
 Options parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) usage("missing value after " + arg);
-            return argv[++i];
-        };
-        try {
-            if (arg == "--sets") o.sets = std::stol(value());
-            else if (arg == "--per-group") o.per_group = std::stol(value());
-            else if (!arg.empty() && arg[0] == '-') usage("unknown option " + arg);
-            else o.out_path = arg;
-        } catch (const std::logic_error&) {
-            usage("bad number after " + arg);
-        }
-    }
-    if (o.out_path.empty()) usage("no output file");
-    if (o.sets < 1 || o.per_group < 1) usage("counts must be positive");
+    o.out_path = bench::parse_generator_options(argc, argv, "bench_gen_999 [--sets N] [--per-group G] OUT",
+                                                {{"--sets", &o.sets}, {"--per-group", &o.per_group}});
     return o;
 }
 

@@ -157,12 +157,6 @@ public:
     // from the previous batch's.
     bool ProviderChanged = false;
 
-    // Length of p[0, n) without its trailing blanks; `before` bytes ahead
-    // of p may be read too.
-    static std::size_t length_without_trailing_blanks(const char* p, std::size_t n, std::size_t before) {
-        return without_trailing_blanks(p, n, before);
-    }
-
     // Type of the last record read (-1 before the first; institutional lines
     // that are passed over do not count). Once read_EMC_claim has returned -1
     // it tells whether the file ended on its file trailer.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "emc/claim_table.h"
 #include "emc/conversions.h"
 #include "emc/fatal_error.h"
 #include "platform/executable.h"
@@ -212,20 +213,20 @@ EmcSpec load_spec_file(Dialect dialect, const std::string& version,
     // the reader accepts: a file cut short or emptied would otherwise turn
     // every claim into empty segments.
     std::string unusable;
-    const std::size_t line_limit = prof ? 994 : 995;
+    const std::size_t line_limit = prof ? ClaimTable::kProfessionalLineLimit : ClaimTable::kInstitutionalLineLimit;
     if (spec.first_malformed_line() != 0) {
         unusable = "Line " + std::to_string(spec.first_malformed_line()) + " Malformed";
     } else {
         for (RecordType t = prof ? 0 : 1; t < type_slot_count(dialect) && unusable.empty(); ++t) {
-            const std::string name = prof ? std::string(EMC_type_name(t)) : std::to_string(inst_type_number(t));
+            const std::string name = record_type_name(dialect, t);
             if (spec.last_field(t) == 0) {
-                unusable = "No Fields for Record Type " + (name.size() < 2 ? "0" + name : name);
+                unusable = "No Fields for Record Type " + name;
                 break;
             }
             for (int f = 1; f < EmcSpec::kFieldSlots; ++f) {
                 const FieldSpec& fs = spec.field(t, f);
                 if (fs.length > 0 && static_cast<std::size_t>(fs.start) + static_cast<std::size_t>(fs.length) > line_limit) {
-                    unusable = "Field " + (name.size() < 2 ? "0" + name : name) + "-" + std::to_string(f) +
+                    unusable = "Field " + name + "-" + std::to_string(f) +
                                " Ends Beyond Column " + std::to_string(line_limit);
                     break;
                 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "emc/file_structure.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "emc/fatal_error.h"
@@ -152,12 +151,7 @@ FileStructure::FileStructure(const EmcSpec& spec)
     }
 }
 
-std::string FileStructure::record_name(RecordType type) const {
-    if (professional_) return std::string(EMC_type_name(type));
-    char name[8];
-    std::snprintf(name, sizeof name, "%02d", inst_type_number(type));
-    return name;
-}
+std::string FileStructure::record_name(RecordType type) const { return record_type_name(spec_.dialect(), type); }
 
 void FileStructure::damaged(RecordType type, std::size_t line, const std::string& what) const {
     throw FatalError(exit_code::kDamagedInput, "\n\n TRANS.DAT Damaged: Record " + record_name(type) + " on Line " +
@@ -327,15 +321,8 @@ void require_valid_value(const EmcSpec& spec, RecordType type, int field, std::s
         valid = value[0] == 'Z' || zoned_value(value, amount);  // "Z": an explicit zero
     }
     if (valid) return;
-    std::string name;
-    if (spec.dialect() == Dialect::Professional) {
-        name = std::string(EMC_type_name(type));
-    } else {
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", inst_type_number(type));
-        name = number;
-    }
-    throw FatalError(exit_code::kInvalidValue, "\n\n TRANS.DAT Invalid Value: Field " + name + "-" + std::to_string(field) +
+    throw FatalError(exit_code::kInvalidValue, "\n\n TRANS.DAT Invalid Value: Field " +
+                                                   record_type_name(spec.dialect(), type) + "-" + std::to_string(field) +
                                                    " on Line " + std::to_string(line) + " Is Not " +
                                                    (date ? "a Date" : "an Amount or Quantity") + " (" + shown(value) +
                                                    ")\n\n Program Terminated\n");

@@ -28,16 +28,7 @@ bool looks_numeric(std::string_view v) {
     return is_digit(last) || (v.size() >= 2 && is_overpunch(last));
 }
 
-std::string two_digits(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
-
-std::string identifier_of(const EmcSpec& spec, RecordType type) {
-    if (spec.dialect() == Dialect::Professional) return std::string(EMC_type_name(type));
-    return two_digits(inst_type_number(type));
-}
+std::string identifier_of(const EmcSpec& spec, RecordType type) { return record_type_name(spec.dialect(), type); }
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

@@ -49,4 +49,11 @@ std::string_view EMC_type_name(RecordType slot) {
     return kProfessionalIds[slot];
 }
 
+std::string record_type_name(Dialect dialect, RecordType slot) {
+    if (dialect == Dialect::Professional) return std::string(EMC_type_name(slot));
+    const int number = inst_type_number(slot);
+    if (number < 0) return {};
+    return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+}
+
 }  // namespace emc

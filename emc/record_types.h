@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace emc {
@@ -32,6 +33,9 @@ constexpr int type_slot_count(Dialect d) {
 int EMC_type_index(std::string_view id);
 // Identifier of a professional slot ("CA0" for 5); empty for anything else.
 std::string_view EMC_type_name(RecordType slot);
+// A record type as messages name it: "FA0" (professional) or the two-digit
+// number "01" (institutional).
+std::string record_type_name(Dialect dialect, RecordType slot);
 
 namespace detail {
 inline constexpr std::array<int, kInstitutionalTypeCount> kInstTypeNumbers = {
