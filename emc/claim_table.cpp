@@ -21,7 +21,6 @@ constexpr const char* kTableAllocationError = "\n\n EMC Table Allocation Error\n
 constexpr const char* kRecordAllocationError =
     "\n\n Record Buffer Allocation Error\n Program Terminated\n\n";
 constexpr const char* kOverflow = "\n\n  EMC Claim Table Overflow\n  Program Terminated\n\n";
-constexpr const char* kBlankId = "\n\n Blank Record ID on Input File\n Program Terminated";
 
 // Text up to its first NUL, as printf's %s shows it.
 std::string c_text(std::string_view s) {
@@ -63,6 +62,7 @@ ClaimTable::ClaimTable(EmcSpec spec) : spec_(std::move(spec)) {
         for (std::size_t t = 0; t < types_.size(); ++t)
             selecting_parent_[t] = selecting_parent(static_cast<RecordType>(t));
         field_bounds_ = spec_.packed_bounds();
+        check_ = std::make_unique<RecordCheck>(spec_);
     } catch (const std::bad_alloc&) {
         throw FatalError(exit_code::kTableAllocation, kTableAllocationError);
     }
@@ -73,7 +73,7 @@ ClaimTable::ClaimTable(ClaimTable&&) noexcept = default;
 ClaimTable& ClaimTable::operator=(ClaimTable&&) noexcept = default;
 
 void ClaimTable::check_file_structure() {
-    structure_ = std::make_unique<FileStructure>(spec_);
+    check_->check_file_structure();
     check_values_ = true;
 }
 
@@ -81,10 +81,7 @@ void ClaimTable::check_value(const Record& r, int field, std::string_view value)
     require_valid_value(spec_, r.type, field, value, r.line);
 }
 
-bool ClaimTable::starts_claim(RecordType type) const {
-    // AA0, AA1, BA0, BA1, BA2, CA0 / 01, 02, 10, 11, 20.
-    return professional() ? type >= rt::AA0 && type <= rt::CA0 : type >= 1 && type <= it(20);
-}
+bool ClaimTable::starts_claim(RecordType type) const { return starts_claim_group(dialect(), type); }
 
 bool ClaimTable::is_claim_header(RecordType type) const {
     return type == (professional() ? rt::CA0 : it(20));
@@ -178,25 +175,6 @@ bool ClaimTable::read_line(std::string& line, std::size_t& start, bool& ended) {
     start = b.begin;
     b.begin += cut.consumed;
     return true;
-}
-
-RecordType ClaimTable::identify(std::string_view line) const {
-    if (professional()) {
-        std::string_view id = line.substr(0, 3);
-        if (id.find_first_not_of(' ') == std::string_view::npos)
-            throw FatalError(exit_code::kBlankRecordId, kBlankId);
-        RecordType type = EMC_type_index(id);
-        if (type < 0)
-            throw FatalError(exit_code::kUnsupportedRecordType,
-                             "\n\n Unsupported EMC Record Type: " + c_text(id) + "\n Program Terminated");
-        return type;
-    }
-    if (line.empty()) throw FatalError(exit_code::kBlankRecordId, kBlankId);
-    // A single character cannot name a two-digit type.
-    if (line.size() < 2) return -1;
-    int number = leading_int(line.substr(0, 2));
-    if (number < 0 || number > 99) return -1;
-    return inst_type_slot(number);
 }
 
 void ClaimTable::clear_types_from(RecordType first_type) {
@@ -319,7 +297,7 @@ int ClaimTable::parent_for(RecordType type, const int parent_positions[2]) const
     return 0;
 }
 
-void ClaimTable::store(RecordType type, std::string_view line, bool has_nul, std::size_t line_number,
+void ClaimTable::store(RecordType type, std::string_view line, bool has_nul, bool suspect, std::size_t line_number,
                        int parent_positions[2]) {
     const int limit = professional() ? kProfessionalRecordLimit : kInstitutionalRecordLimit;
     if (next_free_ > limit) throw FatalError(exit_code::kClaimTableOverflow, kOverflow);
@@ -335,6 +313,7 @@ void ClaimTable::store(RecordType type, std::string_view line, bool has_nul, std
     // A free record keeps its buffer from earlier claim groups.
     r.text.assign(line);
     r.has_nul = has_nul;
+    r.suspect = suspect;
     r.line = line_number;
     r.type = type;
     r.prev = r.next = r.parent = 0;
@@ -376,7 +355,9 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
             std::string_view line;
             bool has_nul = false, ended = true;
             std::size_t line_start = 0;
+            LineVerdict verdict;
             if (feed_) {
+                // The feed's thread has identified and checked the line.
                 LineFeed::Line fed;
                 if (!feed_->next(fed)) {
                     in.setstate(std::ios::eofbit);
@@ -385,7 +366,11 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
                 if (fed.too_long) throw line_too_long(fed.text);
                 line = fed.text;
                 has_nul = fed.has_nul;
-                ended = fed.ended;
+                verdict = fed.verdict;
+                // A record that starts the next claim group fails when it is
+                // read for that group.
+                if (fed.error && !(header_read && verdict.type >= 0 && starts_claim(verdict.type))) throw *fed.error;
+                ++line_number_;
             } else {
                 if (!read_line(line_, line_start, ended)) {
                     in.setstate(std::ios::eofbit);
@@ -393,26 +378,13 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
                 }
                 has_nul = blanks_.apply(line_.data(), line_.size());
                 line = line_;
+                // A record that starts the next claim is checked when it is
+                // read again for that claim.
+                verdict = check_->classify(line, has_nul, ended, ++line_number_, header_read);
             }
-            const std::size_t line_number = ++line_number_;
-            RecordType type = -1;
-            if (!structure_) {
-                type = identify(line);
-            } else {
-                if (line.find_first_not_of(' ') == std::string_view::npos && structure_->pass_over_blank_line())
-                    continue;
-                try {
-                    type = identify(line);
-                    // A record that starts the next claim is checked when it
-                    // is read again for that claim.
-                    if (type >= 0 && !(header_read && starts_claim(type)))
-                        structure_->check(type, line, has_nul, ended, line_number);
-                } catch (const FatalError&) {
-                    // A last line cut short: the file ended before its trailer.
-                    if (!ended) throw FatalError(exit_code::kMissingFileTrailer, missing_file_trailer_message(dialect()));
-                    throw;
-                }
-            }
+            const std::size_t line_number = line_number_;
+            if (verdict.pass_over) continue;
+            const RecordType type = verdict.type;
             if (type < 0) continue;
             last_record_type_ = type;
             if (header_read && starts_claim(type)) {
@@ -440,7 +412,7 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
                 claim_header();
                 header_read = true;
             }
-            store(type, line, has_nul, line_number, parent_positions);
+            store(type, line, has_nul, verdict.suspect, line_number, parent_positions);
             previous_type_ = type;
         }
     } catch (const std::bad_alloc&) {
@@ -458,7 +430,8 @@ void ClaimTable::start_feed(std::streambuf& in) {
     if (!sole_reader_ || no_feed_ || b.source != &in || b.eof || b.read < feed_after_) return;
     try {
         feed_ = std::make_unique<LineFeed>(in, line_limit(), blanks_,
-                                           std::string_view(b.data.get() + b.begin, b.end - b.begin));
+                                           std::string_view(b.data.get() + b.begin, b.end - b.begin), check_.get(),
+                                           line_number_ + 1);
     } catch (const std::system_error&) {
         no_feed_ = true;  // no thread to be had: the table goes on reading itself
         return;
@@ -584,6 +557,7 @@ void ClaimTable::clear_EMC_field() {
     if (offset < text.size()) {
         text[offset] = '\0';
         records_[last_read_record_].has_nul = true;
+        records_[last_read_record_].suspect = true;
     }
 }
 

@@ -18,11 +18,10 @@
 #include "emc/emc_spec.h"
 #include "emc/fatal_error.h"
 #include "emc/line_feed.h"
+#include "emc/record_check.h"
 #include "emc/record_types.h"
 
 namespace emc {
-
-class FileStructure;
 
 // Selectors for the accessors.
 inline constexpr int kCurrent = 0;
@@ -168,6 +167,9 @@ private:
         RecordType type = -1;
         int prev = 0, next = 0, parent = 0;
         bool has_nul = false;  // a NUL in the text (cleared field or input byte)
+        // Its converted fields are checked where they are read: one of them
+        // holds an invalid value, or a NUL may cut one short.
+        bool suspect = false;
         std::size_t line = 0;  // its line in the input (when the structure is checked)
     };
     struct TypeState {
@@ -211,9 +213,6 @@ private:
     std::size_t line_limit() const { return professional() ? kProfessionalLineLimit : kInstitutionalLineLimit; }
     // The error for a line over the limit, named by its first characters.
     static FatalError line_too_long(std::string_view id);
-    // Identifies a record line: its slot, or -1 for an institutional line
-    // that is passed over. Throws for professional lines it cannot accept.
-    RecordType identify(std::string_view line) const;
     bool starts_claim(RecordType type) const;
     bool is_claim_header(RecordType type) const;
     bool is_batch_header(RecordType type) const;
@@ -221,7 +220,7 @@ private:
     void clear_records_from(int record);
     void batch_header(std::string_view line);
     void claim_header();
-    void store(RecordType type, std::string_view line, bool has_nul, std::size_t line_number,
+    void store(RecordType type, std::string_view line, bool has_nul, bool suspect, std::size_t line_number,
                int parent_positions[2]);
     int parent_for(RecordType type, const int parent_positions[2]) const;
     // Parent type whose selector chooses a child type's record, or -1.
@@ -252,7 +251,8 @@ private:
         const std::string_view value{p, without_trailing_blanks(p, r.has_nul ? up_to_nul(p, n) : n, begin)};
         // An amount, quantity or date is checked where it is read for
         // converting.
-        if ((bounds & EmcSpec::kConvertedBit) != 0 && check_values_ && !value.empty()) check_value(r, field, value);
+        if ((bounds & EmcSpec::kConvertedBit) != 0 && r.suspect && check_values_ && !value.empty())
+            check_value(r, field, value);
         return value;
     }
     // Throws FatalError (26) unless a converted field's value is one.
@@ -302,8 +302,11 @@ private:
 
     EmcSpec spec_;
     LineBlanks blanks_;
-    std::unique_ptr<FileStructure> structure_;  // set by check_file_structure
-    bool check_values_ = false;                 // set by check_file_structure
+    // Identifies (and checks) each line; a line feed's thread uses it once
+    // the feed has started (declared before feed_, which goes first).
+    // (On the heap: the feed keeps its address when the table moves.)
+    std::unique_ptr<RecordCheck> check_;
+    bool check_values_ = false;  // set by check_file_structure
     std::size_t line_number_ = 0;               // lines taken from the input
     InputBuffer input_;
     bool sole_reader_ = false;

@@ -295,9 +295,8 @@ void FileStructure::check_identity(RecordType type, std::string_view text, bool 
     }
 }
 
-void require_valid_value(const EmcSpec& spec, RecordType type, int field, std::string_view value, std::size_t line) {
-    const FieldSpec& fs = spec.field(type, field);
-    const bool date = fs.type == 'D';
+bool is_valid_value(const EmcSpec& spec, RecordType type, int field, std::string_view value) {
+    const bool date = spec.field(type, field).type == 'D';
     const char* p = value.data();
     const std::size_t n = value.size();
     // Most values are plain digits, right-aligned: eight at a time.
@@ -311,16 +310,15 @@ void require_valid_value(const EmcSpec& spec, RecordType type, int field, std::s
         if (((w - 0x3030303030303030ULL) | (w + 0x4646464646464646ULL)) & 0x8080808080808080ULL) break;
     }
     while (d < n && is_digit(p[d])) ++d;
-    bool valid;
-    if (date) {
-        valid = d == n && (value.find_first_not_of('0') == std::string_view::npos || is_calendar_date(value));
-    } else if (d == n && i < n) {
-        valid = n - i <= 18;
-    } else {
-        long long amount = 0;
-        valid = value[0] == 'Z' || zoned_value(value, amount);  // "Z": an explicit zero
-    }
-    if (valid) return;
+    if (date) return d == n && (value.find_first_not_of('0') == std::string_view::npos || is_calendar_date(value));
+    if (d == n && i < n) return n - i <= 18;
+    long long amount = 0;
+    return value[0] == 'Z' || zoned_value(value, amount);  // "Z": an explicit zero
+}
+
+void require_valid_value(const EmcSpec& spec, RecordType type, int field, std::string_view value, std::size_t line) {
+    if (is_valid_value(spec, type, field, value)) return;
+    const bool date = spec.field(type, field).type == 'D';
     throw FatalError(exit_code::kInvalidValue, "\n\n TRANS.DAT Invalid Value: Field " +
                                                    record_type_name(spec.dialect(), type) + "-" + std::to_string(field) +
                                                    " on Line " + std::to_string(line) + " Is Not " +

@@ -102,6 +102,8 @@ private:
 // zero) for an amount or quantity (type code 0-9), a real CCYYMMDD date or
 // zeros for a date (type code D).
 void require_valid_value(const EmcSpec& spec, RecordType type, int field, std::string_view value, std::size_t line);
+// The same test without the error: whether the value is valid.
+bool is_valid_value(const EmcSpec& spec, RecordType type, int field, std::string_view value);
 
 // The amount a zoned decimal field holds, in its smallest units (leading
 // blanks, digits, a sign digit first or last); false when it holds anything

@@ -88,8 +88,14 @@ bool LineBlanks::apply(char* p, std::size_t n) const {
     return nul;
 }
 
-LineFeed::LineFeed(std::streambuf& source, std::size_t limit, LineBlanks blanks, std::string_view taken)
-    : source_(source), limit_(std::min(limit, kBlockSize / 2)), blanks_(std::move(blanks)), taken_(taken) {
+LineFeed::LineFeed(std::streambuf& source, std::size_t limit, LineBlanks blanks, std::string_view taken,
+                   RecordCheck* check, std::size_t first_line)
+    : source_(source),
+      limit_(std::min(limit, kBlockSize / 2)),
+      blanks_(std::move(blanks)),
+      check_(check),
+      line_number_(first_line - 1),
+      taken_(taken) {
     if (taken_.size() > kBlockSize / 2) throw std::invalid_argument("LineFeed: more than half a block taken ahead");
     // Every block there will ever be: the ones ahead, the one taken from and
     // the end marker a failure may add.
@@ -112,7 +118,27 @@ LineFeed::~LineFeed() {
     thread_.join();
 }
 
-void LineFeed::split(Block& block, std::size_t size, bool at_end, std::string& carry) const {
+bool LineFeed::classify(LineInfo& info, std::string_view text, Block& block) {
+    try {
+        info.verdict = check_->classify(text, info.has_nul, info.ended, ++line_number_, false);
+        return true;
+    } catch (const FatalError& error) {
+        // The reader reports it when it comes to this line (as the line's
+        // record, when it has one, so that a record that starts the next
+        // claim group fails only once the group before it is converted).
+        try {
+            info.verdict.type = check_->identify(text);
+        } catch (const FatalError&) {
+            info.verdict.type = -1;
+        }
+        info.failed = true;
+        block.error = error;
+        block.end = true;
+        return false;
+    }
+}
+
+void LineFeed::split(Block& block, std::size_t size, bool at_end, std::string& carry) {
     char* const data = block.data.get();
     std::size_t pos = 0;
     LineCut cut;
@@ -132,9 +158,10 @@ void LineFeed::split(Block& block, std::size_t size, bool at_end, std::string& c
             return;
         }
         const bool nul = blanks_.apply(p, cut.length);
-        block.lines.push_back(
-            LineInfo{static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(cut.length), nul, false,
-                     cut.consumed > cut.length});
+        const bool ended = cut.consumed > cut.length;
+        LineInfo& info = block.lines.emplace_back(LineInfo{
+            static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(cut.length), nul, false, ended});
+        if (check_ && !classify(info, std::string_view(p, cut.length), block)) return;
         pos += cut.consumed;
     }
 }
@@ -160,6 +187,7 @@ void LineFeed::read_lines() {
             }
             block.lines.clear();
             block.end = false;
+            block.error.reset();
             std::memcpy(block.data.get(), carry.data(), carry.size());
             std::size_t size = carry.size();
             carry.clear();
@@ -207,6 +235,8 @@ bool LineFeed::next(Line& line) {
             line.has_nul = info.has_nul;
             line.too_long = info.too_long;
             line.ended = info.ended;
+            line.verdict = info.verdict;
+            line.error = info.failed ? &*current_.error : nullptr;
             return true;
         }
         if (have_current_ && current_.end) return false;

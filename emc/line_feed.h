@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // EMC lines read ahead on a thread of their own: the thread reads the input
-// in large blocks, finds the line ends, blanks the delimiter characters and
-// checks the line lengths, while the claim table takes the lines before
-// (and converts them). A claim table that is the only reader of its input
+// in large blocks, finds the line ends, blanks the delimiter characters,
+// checks the line lengths and identifies and checks the records
+// (RecordCheck), while the claim table takes the lines before (and converts
+// them). A claim table that is the only reader of its input
 // feeds on one.
 #pragma once
 
@@ -12,11 +13,15 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "emc/fatal_error.h"
+#include "emc/record_check.h"
 
 namespace emc {
 
@@ -57,13 +62,19 @@ public:
         bool has_nul = false;   // a NUL in the text
         bool too_long = false;  // longer than the limit: text holds the first (up to) three raw characters
         bool ended = true;      // the line had a line end (false only for a last line cut short)
+        LineVerdict verdict;    // what the record check found (see RecordCheck::classify)
+        // The record check failed on this line (the feed ends with it).
+        const FatalError* error = nullptr;
     };
 
     // Starts reading `source` from where it stands (`taken`, at most half a
     // block, holds bytes already taken from it that come first). Lines longer than
     // `limit` characters (at most half a block) end the feed; the characters
-    // of `blanks` become blanks.
-    LineFeed(std::streambuf& source, std::size_t limit, LineBlanks blanks, std::string_view taken = {});
+    // of `blanks` become blanks. With a `check` (which the feed's thread
+    // alone uses from then on) every line is classified, the first one as
+    // line `first_line` of the input; a line that fails ends the feed.
+    LineFeed(std::streambuf& source, std::size_t limit, LineBlanks blanks, std::string_view taken = {},
+             RecordCheck* check = nullptr, std::size_t first_line = 1);
     ~LineFeed();
     LineFeed(const LineFeed&) = delete;
     LineFeed& operator=(const LineFeed&) = delete;
@@ -82,22 +93,30 @@ private:
         bool has_nul;
         bool too_long;
         bool ended;
+        bool failed = false;  // the block's error belongs to this (its last) line
+        LineVerdict verdict{};
     };
     struct Block {
         std::unique_ptr<char[]> data;
         std::vector<LineInfo> lines;
         bool end = false;  // the input ends after these lines
+        std::optional<FatalError> error;
     };
 
     // The thread: fills free blocks with lines until the input ends.
     void read_lines();
     // Splits data[0, size) into lines; what is left of an unfinished line
-    // goes to `carry`. at_end: nothing more follows.
-    void split(Block& block, std::size_t size, bool at_end, std::string& carry) const;
+    // goes to `carry`. at_end: nothing more follows. Classifies each line.
+    void split(Block& block, std::size_t size, bool at_end, std::string& carry);
+    // Classifies a line of the block; false when it failed (the block then
+    // ends with it).
+    bool classify(LineInfo& info, std::string_view text, Block& block);
 
     std::streambuf& source_;
     const std::size_t limit_;
     const LineBlanks blanks_;
+    RecordCheck* check_;
+    std::size_t line_number_;  // of the last line split (the thread's)
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -159,6 +159,37 @@ std::string bad_delimiters(const std::string& what) {
     return "\n\n Unusable Delimiters in the File Header: " + what + "\n\n Program Terminated\n";
 }
 
+// The same file converted in this process: with the claim table reading
+// every line itself (no line feed, however large the file), or with a line
+// feed from the first claim group on.
+ProgramRun convert_in_process(Program p, const std::string& trans, bool feed) {
+    const std::vector<std::filesystem::path> dirs{SOURCE_DATA_DIR};
+    const platform::FixedClock clock(2026, 12, 16, 10, 30);
+    std::istringstream input(trans);
+    std::ostringstream output;
+    const std::size_t feed_after = feed ? 0 : std::numeric_limits<std::size_t>::max();
+    ProgramRun run{0, "", ""};
+    try {
+        if (p == Program::Professional) {
+            prof::convert_stream(
+                input, output,
+                [&](const std::string& v) { return emc::load_spec_file(emc::Dialect::Professional, v, dirs); }, clock,
+                feed_after);
+        } else {
+            inst::convert_stream(
+                input, output,
+                [&](const std::string& v) { return emc::load_spec_file(emc::Dialect::Institutional, v, dirs); },
+                clock, feed_after);
+        }
+    } catch (const emc::FatalError& e) {
+        run.exit_code = e.exit_code();
+        run.error = e.message();
+    }
+    run.output = output.str();
+    return run;
+}
+ProgramRun convert_without_feed(Program p, const std::string& trans) { return convert_in_process(p, trans, false); }
+
 struct DamageCase {
     const char* name;
     Program program;
@@ -186,6 +217,14 @@ TEST_P(DamagedInput, EndsWithItsCodeAndMessageAndNoCompleteInterchange) {
     EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_EQ(run.error, c.message);
     EXPECT_EQ(run.output.find("IEA*"), std::string::npos);
+    // A large input is read and checked ahead on the line feed's thread: a
+    // damaged TRANS.DAT ends there as it does here, after the same output.
+    if (in.spec != example_inputs(c.program).spec) return;
+    const ProgramRun fed = convert_in_process(c.program, in.trans, true);
+    if (fed.exit_code == 28) return;  // found in the file header, before any line is fed
+    EXPECT_EQ(fed.exit_code, run.exit_code);
+    EXPECT_EQ(fed.error, run.error);
+    EXPECT_EQ(without_clock(fed.output), without_clock(run.output));
 }
 
 const Program P = Program::Professional;
@@ -458,34 +497,6 @@ LargeFile large_file(Program p, const std::function<void(std::string&)>& last_ba
     return file;
 }
 
-// The same file converted in this process with the claim table reading
-// every line itself (no line feed, however large the file).
-ProgramRun convert_without_feed(Program p, const std::string& trans) {
-    const std::vector<std::filesystem::path> dirs{SOURCE_DATA_DIR};
-    const platform::FixedClock clock(2026, 12, 16, 10, 30);
-    std::istringstream input(trans);
-    std::ostringstream output;
-    const std::size_t never = std::numeric_limits<std::size_t>::max();
-    ProgramRun run{0, "", ""};
-    try {
-        if (p == Program::Professional) {
-            prof::convert_stream(
-                input, output,
-                [&](const std::string& v) { return emc::load_spec_file(emc::Dialect::Professional, v, dirs); }, clock,
-                never);
-        } else {
-            inst::convert_stream(
-                input, output,
-                [&](const std::string& v) { return emc::load_spec_file(emc::Dialect::Institutional, v, dirs); },
-                clock, never);
-        }
-    } catch (const emc::FatalError& e) {
-        run.exit_code = e.exit_code();
-        run.error = e.message();
-    }
-    run.output = output.str();
-    return run;
-}
 
 TEST(LargeInput, ConvertsPastTheFirstMegabyteAsReadWithoutTheFeed) {
     struct Case {
