@@ -15,7 +15,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-deb="$(bash scripts/build-deb.sh "${1:-$root/build-deb}" | tail -n 1)"
+build="$(realpath -m "${1:-$root/build-deb}")"
+deb="$(bash scripts/build-deb.sh "$build" | tail -n 1)"
 echo "package test: $deb"
 
 work="$(mktemp -d)"
@@ -23,8 +24,10 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "package test FAILED: $*" >&2; exit 1; }
 
 # The structure checker of the tests judges every interchange converted; it
-# comes from the ordinary build.
-x12structure="$root/build/tests/support/x12structure"
+# comes from the package's build when that has the tests (scripts/test.sh),
+# else from the ordinary build.
+x12structure="$build/tests/support/x12structure"
+[ -x "$x12structure" ] || x12structure="$root/build/tests/support/x12structure"
 if [ ! -x "$x12structure" ]; then
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$root/build" --target x12structure -j"${BUILD_JOBS:-2}" >/dev/null

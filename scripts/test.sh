@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
-# The quick test command: installs what is missing, builds everything and
-# runs every test, then builds the Debian package and tests it unpacked
-# (lintian included). scripts/ci.sh runs this first, then the sanitizer
-# suite and the fuzz targets.
+# The quick test command: installs what is missing, builds everything once
+# (Release, for the prefix /usr: the build the Debian package is made of, in
+# build-deb/) and runs every test there, then packages those very programs
+# and tests the package unpacked (lintian included). scripts/ci.sh runs this
+# first, then the sanitizer suite and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+build="$PWD/build-deb"
 jobs="$(nproc)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$PWD/out/install" >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
+CLAIMS_BUILD_TESTS=ON bash scripts/build-deb.sh "$build" >/dev/null
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs"
 
-# The Debian package, built in build-deb/, unpacked and run.
-bash scripts/package-test.sh
+# The package of the same build, unpacked and run.
+bash scripts/package-test.sh "$build"
