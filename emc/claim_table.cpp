@@ -297,8 +297,8 @@ int ClaimTable::parent_for(RecordType type, const int parent_positions[2]) const
     return 0;
 }
 
-void ClaimTable::store(RecordType type, std::string_view line, char* kept, bool has_nul, bool suspect,
-                       std::size_t line_number, int parent_positions[2]) {
+void ClaimTable::store(RecordType type, std::string_view line, bool has_nul, bool suspect, std::size_t line_number,
+                       int parent_positions[2]) {
     const int limit = professional() ? kProfessionalRecordLimit : kInstitutionalRecordLimit;
     if (next_free_ > limit) throw FatalError(exit_code::kClaimTableOverflow, kOverflow);
     const int n = next_free_;
@@ -310,10 +310,8 @@ void ClaimTable::store(RecordType type, std::string_view line, char* kept, bool 
     used_ = n + 1;
     ++generation_;
     Record& r = records_[n];
-    r.kept = kept;
     // A free record keeps its buffer from earlier claim groups.
-    if (kept == nullptr) r.owned.assign(line);
-    r.size = line.size();
+    r.text.assign(line);
     r.has_nul = has_nul;
     r.suspect = suspect;
     r.line = line_number;
@@ -355,7 +353,6 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
         }
         for (;;) {
             std::string_view line;
-            char* kept = nullptr;  // where a line the feed keeps lies
             bool has_nul = false, ended = true;
             std::size_t line_start = 0;
             LineVerdict verdict;
@@ -368,7 +365,6 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
                 }
                 if (fed.too_long) throw line_too_long(fed.text);
                 line = fed.text;
-                kept = fed.data;
                 has_nul = fed.has_nul;
                 verdict = fed.verdict;
                 // A record that starts the next claim group fails when it is
@@ -415,15 +411,8 @@ int ClaimTable::read_EMC_claim(std::istream& in) {
             } else if (is_claim_header(type)) {
                 claim_header();
                 header_read = true;
-                // The records of the last claim group are gone: so are
-                // the lines the feed kept for them.
-                if (feed_) feed_->release_kept_lines();
             }
-            // The records of a claim keep their lines where the feed has
-            // them; the file header and batch records, which outlive their
-            // claim group, are copied.
-            store(type, line, header_read ? kept : nullptr, has_nul, verdict.suspect, line_number,
-                  parent_positions);
+            store(type, line, has_nul, verdict.suspect, line_number, parent_positions);
             previous_type_ = type;
         }
     } catch (const std::bad_alloc&) {
@@ -447,7 +436,6 @@ void ClaimTable::start_feed(std::streambuf& in) {
         no_feed_ = true;  // no thread to be had: the table goes on reading itself
         return;
     }
-    feed_->keep_lines();
     b.begin = b.end = 0;
 }
 
@@ -547,7 +535,7 @@ int ClaimTable::next_EMC_nonblank(RecordType type, int selector, int field, std:
     int r = t.current;
     for (; r != 0; r = records_[r].next) {
         if (fs.length <= 0 || fs.start < 0) continue;
-        auto c = static_cast<unsigned char>(at(records_[r].text(), static_cast<std::size_t>(fs.start)));
+        auto c = static_cast<unsigned char>(at(records_[r].text, static_cast<std::size_t>(fs.start)));
         if (c > ' ') break;
     }
     t.current = r;
@@ -564,17 +552,17 @@ int ClaimTable::EMC_parent(int record) const { return stored(record) ? records_[
 
 void ClaimTable::clear_EMC_field() {
     if (!stored(last_read_record_) || last_read_offset_ < 0) return;
-    Record& r = records_[last_read_record_];
+    std::string& text = records_[last_read_record_].text;
     const auto offset = static_cast<std::size_t>(last_read_offset_);
-    if (offset < r.size) {
-        r.data()[offset] = '\0';
+    if (offset < text.size()) {
+        text[offset] = '\0';
         records_[last_read_record_].has_nul = true;
         records_[last_read_record_].suspect = true;
     }
 }
 
 std::string_view ClaimTable::EMC_record_text(int record) const {
-    return stored(record) ? records_[record].text() : std::string_view();
+    return stored(record) ? std::string_view(records_[record].text) : std::string_view();
 }
 
 int ClaimTable::count(RecordType type) const { return valid_type(type) ? types_[type].count : 0; }

@@ -163,16 +163,7 @@ public:
 
 private:
     struct Record {
-        // The text: a line the line feed keeps for the claim group (see
-        // LineFeed::keep_lines), or the record's own copy in `owned` (the
-        // file header and batch records, which outlive their group, and every
-        // record read without a feed).
-        char* kept = nullptr;
-        std::size_t size = 0;
-        std::string owned;
-        const char* data() const { return kept != nullptr ? kept : owned.data(); }
-        char* data() { return kept != nullptr ? kept : owned.data(); }
-        std::string_view text() const { return {data(), size}; }
+        std::string text;
         RecordType type = -1;
         int prev = 0, next = 0, parent = 0;
         bool has_nul = false;  // a NUL in the text (cleared field or input byte)
@@ -229,10 +220,8 @@ private:
     void clear_records_from(int record);
     void batch_header(std::string_view line);
     void claim_header();
-    // Stores a record: its text is `kept` where it lies (a line the feed
-    // keeps), else copied.
-    void store(RecordType type, std::string_view line, char* kept, bool has_nul, bool suspect,
-               std::size_t line_number, int parent_positions[2]);
+    void store(RecordType type, std::string_view line, bool has_nul, bool suspect, std::size_t line_number,
+               int parent_positions[2]);
     int parent_for(RecordType type, const int parent_positions[2]) const;
     // Parent type whose selector chooses a child type's record, or -1.
     RecordType selecting_parent(RecordType type) const;
@@ -254,9 +243,10 @@ private:
         if (bounds == 0) return {};
         const std::size_t begin = bounds >> 16, length = bounds & EmcSpec::kLengthMask;
         if (start) *start = static_cast<int>(begin);
-        if (begin >= r.size) return {};
-        const char* p = r.data() + begin;
-        const std::size_t n = std::min(r.size - begin, length);
+        const std::string& text = r.text;
+        if (begin >= text.size()) return {};
+        const char* p = text.data() + begin;
+        const std::size_t n = std::min(text.size() - begin, length);
         // Up to a cleared (NUL) character, trailing blanks removed.
         const std::string_view value{p, without_trailing_blanks(p, r.has_nul ? up_to_nul(p, n) : n, begin)};
         // An amount, quantity or date is checked where it is read for

@@ -231,8 +231,7 @@ bool LineFeed::next(Line& line) {
     for (;;) {
         if (have_current_ && next_line_ < current_.lines.size()) {
             const LineInfo& info = current_.lines[next_line_++];
-            line.data = current_.data.get() + info.offset;
-            line.text = std::string_view(line.data, info.length);
+            line.text = std::string_view(current_.data.get() + info.offset, info.length);
             line.has_nul = info.has_nul;
             line.too_long = info.too_long;
             line.ended = info.ended;
@@ -243,9 +242,8 @@ bool LineFeed::next(Line& line) {
         if (have_current_ && current_.end) return false;
         std::unique_lock<std::mutex> lock(mutex_);
         if (have_current_) {
-            // The block is used up: it goes back to the thread (or waits
-            // while the reader keeps its lines).
-            (keep_ ? kept_ : free_).push_back(std::move(current_));
+            // The block is used up: it goes back to the thread.
+            free_.push_back(std::move(current_));
             have_current_ = false;
             if (free_.size() == kRefillAt) {
                 lock.unlock();
@@ -253,34 +251,12 @@ bool LineFeed::next(Line& line) {
                 lock.lock();
             }
         }
-        if (ready_.empty() && free_.size() < kRefillAt && !kept_.empty()) {
-            // Blocks kept by the reader must not leave the thread without
-            // room (a claim group longer than the blocks ahead): new ones.
-            while (free_.size() < kRefillAt) {
-                Block block;
-                block.data = std::make_unique_for_overwrite<char[]>(kBlockSize);
-                free_.push_back(std::move(block));
-            }
-            lock.unlock();
-            changed_.notify_all();
-            lock.lock();
-        }
         changed_.wait(lock, [&] { return !ready_.empty(); });
         current_ = std::move(ready_.front());
         ready_.erase(ready_.begin());
         have_current_ = true;
         next_line_ = 0;
     }
-}
-
-void LineFeed::release_kept_lines() {
-    if (kept_.empty()) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (Block& block : kept_) free_.push_back(std::move(block));
-        kept_.clear();
-    }
-    changed_.notify_all();
 }
 
 void LineFeed::unget() {

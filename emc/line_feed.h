@@ -59,7 +59,6 @@ public:
 
     struct Line {
         std::string_view text;  // line end (and one CR before it) removed, delimiters blanked
-        char* data = nullptr;   // where text lies, for a reader that keeps and changes it (keep_lines)
         bool has_nul = false;   // a NUL in the text
         bool too_long = false;  // longer than the limit: text holds the first (up to) three raw characters
         bool ended = true;      // the line had a line end (false only for a last line cut short)
@@ -85,13 +84,6 @@ public:
     bool next(Line& line);
     // Hands the line last taken out once more at the next call.
     void unget();
-    // From now on the text of every line taken stays where it is, and the
-    // reader may change it, until release_kept_lines: the reader keeps the
-    // lines of a claim group as its records instead of copying them.
-    void keep_lines() { keep_ = true; }
-    // Gives back the lines kept, except those of the block lines are taken
-    // from now.
-    void release_kept_lines();
 
 private:
     // Where a line lies in its block (a block is far below 4 GB).
@@ -132,8 +124,6 @@ private:
     std::vector<Block> free_;
     bool stopping_ = false;
 
-    std::vector<Block> kept_;  // used up, their lines still kept by the reader
-    bool keep_ = false;
     Block current_;  // the block lines are taken from
     std::size_t next_line_ = 0;
     bool have_current_ = false;

@@ -2,17 +2,14 @@
 // The line feed of a claim table that alone reads its input: the same lines
 // as the table's own reading (line ends, one CR, the length limit, blanked
 // delimiters, NULs) whatever the input's size against the block size, a
-// line handed out again, lines kept by the reader, a read that fails, and a
-// feed given up early.
+// line handed out again, a read that fails, and a feed given up early.
 #include "emc/line_feed.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -152,39 +149,6 @@ TEST(LineFeed, HandsOutTheLastLineAgain) {
     EXPECT_EQ(line.text, "BB");
     ASSERT_TRUE(feed.next(line));
     EXPECT_EQ(line.text, "CC");
-    EXPECT_FALSE(feed.next(line));
-}
-
-TEST(LineFeed, KeptLinesStayUntilGivenBackHoweverManyBlocksTheySpan) {
-    // Groups of lines kept as a claim table keeps a claim group's records:
-    // one within a block, one over more blocks than are read ahead, then
-    // the rest; every kept line must still read as it came (and may be
-    // changed) until the group is given back.
-    const std::string text = lines_text((LineFeed::kBlocksAhead + 6) * LineFeed::kBlockSize, true);
-    const std::vector<std::string> want = expected_lines(text);
-    std::stringbuf source(text);
-    LineFeed feed(source, kLimit, emc::LineBlanks(""));
-    feed.keep_lines();
-    const std::size_t group_sizes[] = {10, want.size() * 3 / 5, want.size()};
-    std::size_t taken = 0;
-    for (const std::size_t group_end : group_sizes) {
-        std::vector<std::pair<char*, std::size_t>> kept;
-        LineFeed::Line line;
-        for (; taken < std::min(group_end, want.size()); ++taken) {
-            ASSERT_TRUE(feed.next(line));
-            ASSERT_EQ(line.text, want[taken]);
-            if (!line.text.empty()) line.data[0] = '\0';  // as a cleared field does
-            kept.emplace_back(line.data, line.text.size());
-        }
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            const std::size_t n = taken - kept.size() + i;
-            std::string expected = want[n];
-            if (!expected.empty()) expected[0] = '\0';
-            ASSERT_EQ(std::string_view(kept[i].first, kept[i].second), expected) << "line " << n;
-        }
-        feed.release_kept_lines();
-    }
-    LineFeed::Line line;
     EXPECT_FALSE(feed.next(line));
 }
 
