@@ -296,7 +296,10 @@ void FileStructure::check_identity(RecordType type, std::string_view text, bool 
 }
 
 bool is_valid_value(const EmcSpec& spec, RecordType type, int field, std::string_view value) {
-    const bool date = spec.field(type, field).type == 'D';
+    return is_valid_value(value, spec.field(type, field).type == 'D');
+}
+
+bool is_valid_value(std::string_view value, bool date) {
     const char* p = value.data();
     const std::size_t n = value.size();
     // Most values are plain digits, right-aligned: eight at a time.

@@ -104,6 +104,8 @@ private:
 void require_valid_value(const EmcSpec& spec, RecordType type, int field, std::string_view value, std::size_t line);
 // The same test without the error: whether the value is valid.
 bool is_valid_value(const EmcSpec& spec, RecordType type, int field, std::string_view value);
+// The same for a value known to be a date or an amount or quantity.
+bool is_valid_value(std::string_view value, bool date);
 
 // The amount a zoned decimal field holds, in its smallest units (leading
 // blanks, digits, a sign digit first or last); false when it holds anything

@@ -34,7 +34,8 @@ void RecordCheck::check_file_structure() {
         for (int f = 1; f < EmcSpec::kFieldSlots; ++f) {
             const std::uint32_t b = bounds[t * EmcSpec::kFieldSlots + static_cast<std::size_t>(f)];
             if ((b & EmcSpec::kConvertedBit) != 0)
-                converted_[t].push_back({f, b >> 16, b & EmcSpec::kLengthMask});
+                converted_[t].push_back({b >> 16, b & EmcSpec::kLengthMask,
+                                         spec_.field(static_cast<RecordType>(t), f).type == 'D'});
         }
     }
 }
@@ -63,7 +64,7 @@ bool RecordCheck::holds_invalid_value(RecordType type, std::string_view line) co
         if (f.start >= line.size()) continue;
         std::string_view value = line.substr(f.start, f.length);
         while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
-        if (!value.empty() && !is_valid_value(spec_, type, f.field, value)) return true;
+        if (!value.empty() && !is_valid_value(value, f.date)) return true;
     }
     return false;
 }

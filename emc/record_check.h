@@ -62,8 +62,8 @@ public:
 private:
     // Where a converted field of a record type lies.
     struct ConvertedField {
-        int field;
         std::size_t start, length;
+        bool date;  // else an amount or quantity
     };
     bool holds_invalid_value(RecordType type, std::string_view line) const;
 
