@@ -47,8 +47,9 @@ ClaimComparison claim_providers_for(const ClaimProvidersState& claim, const Line
 }
 
 bool NM1_2420(InstRun& run, int record_kind, const LineProviderRole& role) {
-    emc::ProviderIdList ids = emc::build_provider_ids(run.emc, line_child_type(record_kind, 4),
-                                                      run.line.service_record, role.key, run.Is5010());
+    emc::ProviderIdList& ids = run.line.provider_ids;
+    emc::build_provider_ids(run.emc, line_child_type(record_kind, 4), run.line.service_record, role.key,
+                            run.Is5010(), ids);
     const int names = first_line_child(run, record_kind, 3);
     const std::string middle = run.emc.field_at(names, role.name_field + 2);
     const std::string suffix = run.emc.field_at(names, role.name_field + 3);

@@ -74,19 +74,43 @@ std::string unit_rate(const InstRun& run, const LineFields& f, const std::string
     return code >= "0100" && code <= "0219" ? amount : std::string();
 }
 
-// One service line: loop 2400 and its 2410, 2420 and 2430 loops.
-void write_service_line(InstRun& run, int record_kind, const LineFields& fields) {
-    LX_2400(run, run.line.line_number);
-    SV2_2400(run, record_kind, fields);
-    PWK_2400(run, record_kind);
-    DTP_2400(run, fields);
-    REF_AMT_2400(run, fields);
+// The 2410, 2420 and 2430 loops of a line.
+void write_child_loops(InstRun& run, int record_kind) {
     if (record_kind != 50 && LIN_2410(run)) {
         CTP_2410(run);
         REF_2410(run);
     }
     if (run.Is5010()) write_line_providers(run, record_kind);
     write_line_adjudication(run, record_kind);
+}
+
+// One service line: loop 2400 and its 2410, 2420 and 2430 loops. The
+// segments that come from the service record's children are the same for
+// every line of the record: the first line (`first`) writes and keeps them,
+// the others write them again. Their writers move only the cursors of the
+// child types, each walk starting from the first record, so the cursors end
+// where one pass leaves them either way.
+void write_service_line(InstRun& run, int record_kind, const LineFields& fields, bool first) {
+    auto& st = run.line;
+    auto& seg = run.seg;
+    LX_2400(run, st.line_number);
+    SV2_2400(run, record_kind, fields);
+    if (first) {
+        seg.begin_recording(st.paperwork);
+        PWK_2400(run, record_kind);
+        seg.end_recording();
+    } else {
+        seg.replay(st.paperwork);
+    }
+    DTP_2400(run, fields);
+    REF_AMT_2400(run, fields);
+    if (first) {
+        seg.begin_recording(st.child_loops);
+        write_child_loops(run, record_kind);
+        seg.end_recording();
+    } else {
+        seg.replay(st.child_loops);
+    }
 }
 
 }  // namespace
@@ -205,10 +229,12 @@ void write_service_lines(InstRun& run) {
              record = run.emc.select_EMC_record(type, emc::kNext)) {
             st.record_kind = kind;
             st.service_record = record;
+            bool first = true;
             for (int slot : slots) {
                 const LineFields fields = line_fields(kind, slot);
                 if (!is_service_line(line_field(run, fields.revenue_code))) continue;
-                write_service_line(run, kind, fields);
+                write_service_line(run, kind, fields, first);
+                first = false;
                 ++st.line_number;
             }
         }
@@ -245,8 +271,8 @@ void SV2_2400(InstRun& run, int record_kind, const LineFields& f) {
 }
 
 void PWK_2400(InstRun& run, int record_kind) {
-    const emc::PaperworkList list =
-        emc::build_paperwork_list(run.emc, line_child_type(record_kind, 5), run.line.service_record);
+    emc::PaperworkList& list = run.line.paperwork_list;
+    emc::build_paperwork_list(run.emc, line_child_type(record_kind, 5), run.line.service_record, list);
     auto& seg = run.seg;
     // What loop 2400 allows: 10 PWK in 005010, 5 in 004010.
     const int limit = run.Is5010() ? 10 : 5;

@@ -54,6 +54,13 @@ private:
     std::size_t size_ = 0;
 };
 
+// Segments as they were written, to be written again unchanged: their text
+// (terminators included) and what they added to SegmentCount.
+struct SegmentRecording {
+    std::string text;
+    unsigned long count = 0;
+};
+
 class SegmentWriter {
 public:
     static constexpr std::size_t kProfessionalCapacity = 1024;
@@ -94,6 +101,14 @@ public:
     // the buffer.
     void emit_fixed_segment(unsigned increment = 0);
 
+    // From now on every segment written is also kept in `recording` (emptied
+    // first, its capacity kept) until end_recording. Call both between
+    // segments.
+    void begin_recording(SegmentRecording& recording);
+    void end_recording();
+    // Writes recorded segments again and counts them as they were counted.
+    void replay(const SegmentRecording& recording);
+
     std::ostream& output() { return out_; }
     std::size_t capacity() const { return capacity_; }
 
@@ -114,6 +129,8 @@ private:
     std::ostream& out_;
     Delimiters delimiters_;
     std::size_t capacity_;
+    SegmentRecording* recording_ = nullptr;
+    unsigned long count_at_recording_ = 0;
 };
 
 }  // namespace x12out
