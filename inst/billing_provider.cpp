@@ -131,7 +131,7 @@ void REF_2010AA(InstRun& run, const std::string& qualifier, int field_number) {
 void PER_2010AA(InstRun& run) {
     std::string name = run.field(it(11), 6);
     // The submitter's contact again: only when forced.
-    if (run.field(it(10), 61) != "Y" && !name.empty() && name == run.field(it(1), 24)) return;
+    if (run.view(it(10), 61) != "Y" && !name.empty() && name == run.field(it(1), 24)) return;
 
     auto& seg = run.seg;
     seg.add("PER");
@@ -163,7 +163,7 @@ bool NM1_2010AB(InstRun& run) {
     // forced: in 004010 same name, identifier and address, in 005010 the
     // same address alone. The pay-to address is compared as read, the
     // billing postal code as its N4 wrote it.
-    if (run.field(it(10), 58) != "Y") {
+    if (run.view(it(10), 58) != "Y") {
         bool same_address = line1 == st.line1 && run.field(it(11), 10) == st.line2 &&
                             run.field(it(11), 11) == st.city && run.field(it(10), 28) == st.state &&
                             run.field(it(10), 29) == st.postal_code;

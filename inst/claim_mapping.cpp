@@ -52,7 +52,7 @@ void write_lx_references(InstRun& run) {
     for (const auto& [qualifier_field, value_field] : kReferences) {
         bool allowed = first || run.Is5010() || !written;
         first = false;
-        if (!allowed || run.field(it(34), qualifier_field) != "LX") continue;
+        if (!allowed || run.view(it(34), qualifier_field) != "LX") continue;
         if (REF_2300(run, "LX", run.field(it(34), value_field))) written = true;
     }
 }

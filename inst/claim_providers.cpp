@@ -25,25 +25,36 @@ bool starts_with_any(const std::string& text, std::initializer_list<std::string_
 
 ProviderNames read_provider_names(InstRun& run, emc::RecordType type, int first_field) {
     ProviderNames names;
-    names.last = run.field(type, first_field);
-    names.first = run.field(type, first_field + 1);
-    names.middle = run.field(type, first_field + 2);
-    names.suffix = run.field(type, first_field + 3);
+    read_provider_names(run, type, first_field, names);
     return names;
+}
+
+void read_provider_names(InstRun& run, emc::RecordType type, int first_field, ProviderNames& names) {
+    names.last.assign(run.view(type, first_field));
+    names.first.assign(run.view(type, first_field + 1));
+    names.middle.assign(run.view(type, first_field + 2));
+    names.suffix.assign(run.view(type, first_field + 3));
 }
 
 emc::ProviderRecord provider_record(InstRun& run, const ProviderNames& names, emc::ProviderIdList& ids,
                                     bool mark) {
     emc::ProviderRecord record;
+    provider_record(run, names, ids, mark, record);
+    return record;
+}
+
+void provider_record(InstRun& run, const ProviderNames& names, emc::ProviderIdList& ids, bool mark,
+                     emc::ProviderRecord& record) {
     record.name = names.last;
     record.first_name = names.first;
+    record.identifier.clear();
+    record.qualifier.clear();
     int primary = emc::choose_primary_id(ids, mark, run.Is5010());
     if (primary >= 0) {
         const auto& entry = ids[static_cast<std::size_t>(primary)];
         record.identifier = entry.identifier;
         record.qualifier = entry.qualifier;
     }
-    return record;
 }
 
 bool write_provider_NM1(InstRun& run, const std::string& entity_code, const std::string& entity_type,
@@ -93,7 +104,7 @@ bool NM1_SERVICE_FACILITY(InstRun& run) {
     const std::string npi = run.field(it(20), 55);
     const std::string secondary = run.field(it(20), 46);
 
-    if (run.Is5010() && run.field(it(25), 13) != "Y") {
+    if (run.Is5010() && run.view(it(25), 13) != "Y") {
         // The billing provider's own address needs no facility loop; the
         // postal code does not count.
         const BillingProviderState& billing = run.billing;

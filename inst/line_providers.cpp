@@ -64,7 +64,7 @@ bool NM1_2420(InstRun& run, int record_kind, const LineProviderRole& role) {
     }
     provider.secondary_identifier = first_secondary(ids);
 
-    if (run.field(emc::it(25), role.force_field) != "Y") {
+    if (run.view(emc::it(25), role.force_field) != "Y") {
         const ClaimComparison claim = claim_providers_for(run.claim_providers, role);
         for (const RememberedProvider* slot : {claim.first, claim.second}) {
             if (slot != nullptr && same_as_claim_provider(provider, *slot)) return false;

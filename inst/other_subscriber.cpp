@@ -61,7 +61,7 @@ void DMG_2320(InstRun& run) {
     auto& seg = run.seg;
     seg.add("DMG");
     seg.add("D8");
-    if (run.field(it(30), 18) == "18") {
+    if (run.view(it(30), 18) == "18") {
         // The patient is the other subscriber.
         seg.addf("%s", run.field(it(20), 8).c_str());
         seg.addf("%.1s", run.field(it(20), 7).c_str());

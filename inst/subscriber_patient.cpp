@@ -19,7 +19,7 @@ using x12out::starts_with;
 using x12out::version_width;
 
 // The patient is the subscriber: relationship 30-18 "18".
-bool patient_is_subscriber(InstRun& run) { return run.field(it(30), 18) == "18"; }
+bool patient_is_subscriber(InstRun& run) { return run.view(it(30), 18) == "18"; }
 
 // A date field that holds no date: empty or zeros.
 bool no_date(const std::string& date) { return date.empty() || starts_with(date, "00000000"); }
@@ -75,7 +75,7 @@ void NM1_2010BA(InstRun& run) {
     bool person = !first.empty() || !middle.empty() || !suffix.empty();
     // 005010: only a subscriber with relationship "20" (employee) may be an
     // organisation.
-    if (v.Is5010 && run.field(it(30), 18) != "20") person = true;
+    if (v.Is5010 && run.view(it(30), 18) != "20") person = true;
 
     auto& seg = run.seg;
     seg.add("NM1");
@@ -151,7 +151,7 @@ void REF_2010BA(InstRun& run) {
 void REF_2010BA_CA_Y4(InstRun& run) {
     for (const auto& pair : kSubscriberPairs) {
         std::string identifier = run.field(it(30), pair[1]);
-        if (run.field(it(30), pair[0]) != "Y4" || identifier.empty()) continue;
+        if (run.view(it(30), pair[0]) != "Y4" || identifier.empty()) continue;
         write_reference(run, "Y4", identifier);
         return;
     }
