@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <vector>
 
 #include "emc/conversions.h"
 #include "inst/run_context.h"
@@ -64,6 +63,13 @@ void add_cr6_period(InstRun& run, int from_field, int to_field) {
 
 bool is_only_zeros(std::string_view text) { return emc::nonzero_or_empty(text).empty(); }
 
+// Text without its trailing blanks.
+std::string_view without_trailing_blanks(std::string_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return text.substr(0, n);
+}
+
 // The HI segments of one call: composites go in at most twelve to a
 // segment; a thirteenth starts a further HI. Nothing is written when no
 // composite came.
@@ -73,47 +79,39 @@ public:
 
     char component() const { return run_.seg.delimiters().component; }
 
-    // A composite of qualifier and code, further components joined on.
-    void add(const std::string& qualifier, const std::string& code,
-             std::initializer_list<std::string> more = {}) {
-        std::string composite = qualifier + component() + strprintf("%.20s", code.c_str());
-        for (const std::string& part : more) composite += component() + part;
-        add_composite(composite);
-    }
-    // A composite loses its empty components at the end (a value code
-    // without an amount is "BE>01", not "BE>01>>>").
-    void add_composite(std::string composite) {
-        while (!composite.empty() && composite.back() == component()) composite.pop_back();
-        if (count_ == 12) finish();
-        if (count_ == 0) run_.seg.add("HI");
-        run_.seg.add(composite);
-        ++count_;
+    // A composite of qualifier and code (at most 20 characters), further
+    // components joined on.
+    void add(std::string_view qualifier, std::string_view code, std::initializer_list<std::string_view> more = {}) {
+        start(qualifier, code);
+        for (std::string_view part : more) {
+            composite_ += component();
+            composite_.append(part);
+        }
+        add_composite();
     }
     // A diagnosis field of code and present-on-admission indicator: a field
     // of exactly eight characters holds the indicator in its eighth; 005010
     // writes it in the ninth component, 004010 (whose composite has seven
     // components) writes the code alone.
-    void add_diagnosis(const std::string& qualifier, const std::string& field) {
+    void add_diagnosis(std::string_view qualifier, std::string_view field) {
         if (field.size() != 8) {
-            add(qualifier, without_decimal_point(emc::trim_trailing_blanks(field)));
+            add(qualifier, code_of(field));
             return;
         }
-        std::string code = without_decimal_point(emc::trim_trailing_blanks(emc::cut_to(field, 7)));
+        code_of(field.substr(0, 7));
         if (!run_.Is5010()) {
-            add(qualifier, code);
+            add(qualifier, code_);
             return;
         }
-        std::string composite = qualifier + component() + strprintf("%.20s", code.c_str());
-        composite += std::string(7, component());
-        composite += strprintf("%.1s", field.c_str() + 7);
-        add_composite(composite);
+        start(qualifier, code_);
+        composite_.append(7, component());
+        composite_ += field[7];
+        add_composite();
     }
     // A diagnosis field without indicator: its first seven characters.
-    void add_seven(const std::string& qualifier, const std::string& field) {
-        add(qualifier, seven(field));
-    }
-    static std::string seven(const std::string& field) {
-        return without_decimal_point(emc::trim_trailing_blanks(emc::cut_to(field, 7)));
+    void add_seven(std::string_view qualifier, std::string_view field) { add(qualifier, code_of(field.substr(0, 7))); }
+    static std::string seven(std::string_view field) {
+        return without_decimal_point(std::string(without_trailing_blanks(field.substr(0, 7))));
     }
 
     // Emits the segment being built (a segment of no composites is not
@@ -125,29 +123,54 @@ public:
     }
 
 private:
+    // A diagnosis code: the text without its trailing blanks, then without
+    // decimal points.
+    const std::string& code_of(std::string_view text) {
+        code_.clear();
+        for (char c : without_trailing_blanks(text)) {
+            if (c != '.') code_ += c;
+        }
+        return code_;
+    }
+    void start(std::string_view qualifier, std::string_view code) {
+        composite_.assign(qualifier);
+        composite_ += component();
+        composite_.append(code.substr(0, 20));
+    }
+    // A composite loses its empty components at the end (a value code
+    // without an amount is "BE>01", not "BE>01>>>").
+    void add_composite() {
+        while (!composite_.empty() && composite_.back() == component()) composite_.pop_back();
+        if (count_ == 12) finish();
+        if (count_ == 0) run_.seg.add("HI");
+        run_.seg.add(composite_);
+        ++count_;
+    }
 
     InstRun& run_;
     int count_ = 0;
+    std::string code_;       // the code being added
+    std::string composite_;  // the composite being built
 };
 
 // HI "BK"/"ABK": the principal diagnosis; on 004010 the admitting diagnosis
 // (or first reason for visit) and the first external cause follow in the
 // same segment.
 void principal_diagnosis(InstRun& run, HiSegments& hi, const std::string& qualifier) {
-    std::string principal = run.field(it(70), 30);
+    std::string_view principal = run.view(it(70), 30);
     if (principal.empty()) return;
     hi.add_diagnosis(qualifier, principal);
     if (run.Is5010()) return;
-    std::string admitting = run.field(it(70), 55);
-    std::string reason = run.field(it(70), 56);
+    std::string_view admitting = run.view(it(70), 55);
+    std::string_view reason = run.view(it(70), 56);
     if (!admitting.empty()) {
-        std::string admitting_qualifier = run.field(it(70), 29);
+        std::string_view admitting_qualifier = run.view(it(70), 29);
         if (admitting_qualifier.empty()) admitting_qualifier = run.ClaimKind == 'O' ? "ZZ" : "BJ";
         hi.add_seven(admitting_qualifier, admitting);
     } else if (!reason.empty()) {
         hi.add_seven("ZZ", reason);
     }
-    std::string cause = run.field(it(70), 59);
+    std::string_view cause = run.view(it(70), 59);
     if (!cause.empty()) hi.add_diagnosis("BN", cause);
 }
 
@@ -156,15 +179,15 @@ void principal_diagnosis(InstRun& run, HiSegments& hi, const std::string& qualif
 void reasons_for_visit(InstRun& run, HiSegments& hi, const std::string& qualifier) {
     std::string written;
     int count = 0;
-    std::string first = run.field(it(70), 55);
-    std::string kind = run.field(it(70), 29);
+    std::string_view first = run.view(it(70), 55);
+    std::string_view kind = run.view(it(70), 29);
     if (!first.empty() && (kind == "ZZ" || (kind.empty() && run.ClaimKind == 'O'))) {
         written = HiSegments::seven(first);
         hi.add(qualifier, written);
         ++count;
     }
     for (int field = 56; field <= 58 && count < 3; ++field) {
-        std::string reason = run.field(it(70), field);
+        std::string_view reason = run.view(it(70), field);
         if (reason.empty()) continue;
         std::string code = HiSegments::seven(reason);
         if (code == written) continue;
@@ -175,9 +198,9 @@ void reasons_for_visit(InstRun& run, HiSegments& hi, const std::string& qualifie
 
 // HI "BR"/"BBR"/"BP": the principal procedure with its date.
 void principal_procedure(InstRun& run, HiSegments& hi, const std::string& qualifier) {
-    std::string code = run.field(it(70), 13);
+    std::string_view code = run.view(it(70), 13);
     if (code.empty()) return;
-    std::string date = run.field(it(70), 14);
+    std::string_view date = run.view(it(70), 14);
     if (is_only_zeros(date)) hi.add(qualifier, code);
     else hi.add(qualifier, code, {"D8", date});
 }
@@ -186,10 +209,10 @@ void principal_procedure(InstRun& run, HiSegments& hi, const std::string& qualif
 // from the eighth.
 void other_procedures(InstRun& run, HiSegments& hi, const std::string& qualifier) {
     for (int field = 71; field <= 94; ++field) {
-        std::string text = run.field(it(70), field);
-        std::string code = emc::trim_trailing_blanks(emc::cut_to(text, 7));
+        std::string_view text = run.view(it(70), field);
+        std::string_view code = without_trailing_blanks(text.substr(0, 7));
         if (code.empty()) continue;
-        std::string date = text.size() > 7 ? text.substr(7) : std::string();
+        std::string_view date = text.size() > 7 ? text.substr(7) : std::string_view();
         if (is_only_zeros(date)) hi.add(qualifier, code);
         else hi.add(qualifier, code, {"D8", date});
     }
@@ -198,20 +221,23 @@ void other_procedures(InstRun& run, HiSegments& hi, const std::string& qualifier
 // HI "BI": the occurrence spans of the first 40 record.
 void occurrence_spans(InstRun& run, HiSegments& hi) {
     for (int q : {22, 25, 53, 56, 59, 62, 65, 68, 71, 74}) {
-        std::string code = run.field(it(40), q);
-        std::string from = run.field(it(40), q + 1);
-        std::string through = run.field(it(40), q + 2);
+        std::string_view code = run.view(it(40), q);
+        std::string_view from = run.view(it(40), q + 1);
+        std::string_view through = run.view(it(40), q + 2);
         if (is_only_zeros(from) || code.empty() || starts_with(code, "00")) continue;
         if (is_only_zeros(through)) through = from;
-        hi.add("BI", code, {"RD8", from + "-" + through});
+        std::string span(from);
+        span += '-';
+        span.append(through);
+        hi.add("BI", code, {"RD8", span});
     }
 }
 
 // HI "BH": the occurrence codes of the first 40 record.
 void occurrences(InstRun& run, HiSegments& hi) {
     for (int q : {8, 10, 12, 14, 16, 18, 20, 35, 37, 39, 41, 43, 45, 47, 49, 51}) {
-        std::string code = run.field(it(40), q);
-        std::string date = run.field(it(40), q + 1);
+        std::string_view code = run.view(it(40), q);
+        std::string_view date = run.view(it(40), q + 1);
         if (is_only_zeros(date) || code.empty() || starts_with(code, "00")) continue;
         hi.add("BH", code, {"D8", date});
     }
@@ -219,24 +245,20 @@ void occurrences(InstRun& run, HiSegments& hi) {
 
 // HI "BE": the value codes and amounts of the 41 record.
 void value_codes(InstRun& run, HiSegments& hi) {
-    std::vector<int> fields;
-    for (int q = 16; q <= 38; q += 2) fields.push_back(q);
-    for (int q : {47, 49, 51, 53}) fields.push_back(q);
-    for (int q : fields) {
-        std::string code = run.field(it(41), q);
+    static constexpr int kFields[] = {16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 47, 49, 51, 53};
+    for (int q : kFields) {
+        std::string_view code = run.view(it(41), q);
         if (code.empty() || starts_with(code, "00")) continue;
-        std::string amount = emc::implied_decimal(run.field(it(41), q + 1), 2);
-        hi.add("BE", code, {"", "", strprintf("%-.15s", amount.c_str())});
+        const std::string amount = emc::implied_decimal(run.view(it(41), q + 1), 2);
+        hi.add("BE", code, {"", "", std::string_view(amount).substr(0, 15)});
     }
 }
 
 // HI "BG": the condition codes of the 41 record.
 void condition_codes(InstRun& run, HiSegments& hi) {
-    std::vector<int> fields;
-    for (int q = 4; q <= 13; ++q) fields.push_back(q);
-    for (int q = 41; q <= 46; ++q) fields.push_back(q);
-    for (int q : fields) {
-        std::string code = run.field(it(41), q);
+    static constexpr int kFields[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 41, 42, 43, 44, 45, 46};
+    for (int q : kFields) {
+        std::string_view code = run.view(it(41), q);
         if (code.empty() || starts_with(code, "00")) continue;
         hi.add("BG", code);
     }
@@ -504,8 +526,8 @@ void HI_2300(InstRun& run, const std::string& qualifier) {
     if (is({"BK", "ABK"})) {
         principal_diagnosis(run, hi, qualifier);
     } else if (is({"BJ", "ABJ"})) {
-        std::string admitting = run.field(it(70), 55);
-        std::string kind = run.field(it(70), 29);
+        std::string_view admitting = run.view(it(70), 55);
+        std::string_view kind = run.view(it(70), 29);
         if (!admitting.empty() &&
             (kind == "BJ" || kind == "ABJ" || (kind.empty() && run.ClaimKind == 'I'))) {
             hi.add_seven(qualifier, admitting);
@@ -514,15 +536,15 @@ void HI_2300(InstRun& run, const std::string& qualifier) {
         reasons_for_visit(run, hi, qualifier);
     } else if (is({"BN", "ABN"})) {
         for (int field = 59; field <= 70; ++field) {
-            std::string cause = run.field(it(70), field);
+            std::string_view cause = run.view(it(70), field);
             if (!cause.empty()) hi.add_diagnosis(qualifier, cause);
         }
     } else if (qualifier == "DR") {
-        std::string group = run.field(it(20), 27);
+        std::string_view group = run.view(it(20), 27);
         if (!group.empty()) hi.add(qualifier, group);
     } else if (is({"BF", "ABF"})) {
         for (int field = 31; field <= 54; ++field) {
-            std::string diagnosis = run.field(it(70), field);
+            std::string_view diagnosis = run.view(it(70), field);
             if (!diagnosis.empty()) hi.add_diagnosis(qualifier, diagnosis);
         }
     } else if (is({"BR", "BBR", "BP"})) {
