@@ -311,23 +311,23 @@ void CLM_2300(InstRun& run) {
     seg.emit_segment(1, 0);
 }
 
-void DTP_2300(InstRun& run, const std::string& qualifier, const std::string& format_passed, std::string value) {
-    std::string format = format_passed;
+void DTP_2300(InstRun& run, std::string_view qualifier, std::string_view format, std::string value) {
+    const std::string_view text = value;
     if (format == "RD8-D8") {
         // from-date "-" to-date; a single date is written as D8.
-        std::string to = value.size() > 9 ? value.substr(9) : std::string();
-        if (value.size() <= 9 || to.empty() || starts_with(to, "00000000")) {
+        const std::string_view to = text.size() > 9 ? text.substr(9) : std::string_view();
+        if (text.size() <= 9 || to.empty() || starts_with(to, "00000000")) {
             format = "D8";
-            value = emc::cut_to(value, 8);
+            if (value.size() > 8) value.resize(8);
         } else {
             format = "RD8";
         }
     } else if (format == "RD8-D8-TRIM") {
-        std::string from = emc::cut_to(value, 8);
-        std::string to = value.size() > 9 ? value.substr(9, 8) : std::string();
+        const std::string_view from = text.substr(0, 8);
+        const std::string_view to = text.size() > 9 ? text.substr(9, 8) : std::string_view();
         if (to.empty() || starts_with(to, "00000000") || to == from) {
             format = "D8";
-            value = emc::cut_to(value, 8);
+            if (value.size() > 8) value.resize(8);
         } else {
             format = "RD8";
         }
@@ -409,36 +409,36 @@ void CN1_2300(InstRun& run) {
     seg.emit_segment(1, 5);
 }
 
-void AMT_2300(InstRun& run, const std::string& qualifier, const std::string& amount) {
+void AMT_2300(InstRun& run, std::string_view qualifier, std::string_view amount) {
     if (amount == "0") return;
     auto& seg = run.seg;
     seg.add("AMT");
     seg.add(qualifier);
-    seg.add(starts_with(amount, "Z") ? std::string("0") : amount);
+    seg.add(starts_with(amount, "Z") ? std::string_view("0") : amount);
     seg.emit_segment(1, qualifier.size() + 5);
 }
 
-bool REF_2300(InstRun& run, const std::string& qualifier, const std::string& identifier) {
-    return REF_2300_ID(run, qualifier, identifier, std::string());
+bool REF_2300(InstRun& run, std::string_view qualifier, std::string_view identifier) {
+    return REF_2300_ID(run, qualifier, identifier, std::string_view());
 }
 
-bool REF_2300_ID(InstRun& run, const std::string& qualifier, const std::string& identifier,
-                 const std::string& payer_identifier) {
+bool REF_2300_ID(InstRun& run, std::string_view qualifier, std::string_view identifier,
+                 std::string_view payer_identifier) {
     if (identifier == "0") return false;
-    int width = x12out::version_width(run, 30, 50);
-    std::string value = emc::cut_and_trim(identifier, static_cast<std::size_t>(width));
+    const auto width = static_cast<std::size_t>(x12out::version_width(run, 30, 50));
+    const std::string_view value = emc::trim_both_view(identifier.substr(0, width));
     // REF02 is required: an other-payer identifier alone must not make a
     // REF without a reference number long enough to be written.
     if (value.empty()) return false;
     auto& seg = run.seg;
     seg.add("REF");
-    seg.addf("%.3s", qualifier.c_str());
-    seg.addf("%.*s", width, value.c_str());
+    seg.add_at_most(qualifier, 3);
+    seg.add_at_most(value, width);
     if (!payer_identifier.empty()) {
         seg.add("");
         seg.append_raw("2U");
-        seg.append_raw(std::string(1, seg.delimiters().component));
-        seg.addf("%.30s", payer_identifier.c_str());
+        seg.append_raw(std::string_view(&seg.delimiters().component, 1));
+        seg.add_at_most(payer_identifier, 30);
     }
     return seg.emit_segment(1, qualifier.size() + 5);
 }

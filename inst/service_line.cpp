@@ -17,28 +17,35 @@ namespace {
 using emc::implied_decimal;
 using x12out::starts_with;
 
-// A field of the current service record.
-std::string line_field(const InstRun& run, int field) {
-    return field == 0 ? std::string() : run.emc.field_at(run.line.service_record, field);
+// A field of the current service record (empty for field 0), as a view
+// into the stored record.
+std::string_view line_field(const InstRun& run, int field) {
+    return field == 0 ? std::string_view() : run.emc.field_view_at(run.line.service_record, field);
 }
 
 // A date that is blank or begins with "00000000" stands for no date.
-bool no_date(const std::string& date) { return date.empty() || starts_with(date, "00000000"); }
+bool no_date(std::string_view date) { return date.empty() || starts_with(date, "00000000"); }
 
 // The line description of a 60 or 61 line (66-10); 50 lines have none.
-std::string line_description(const InstRun& run, int record_kind) {
+std::string_view line_description(const InstRun& run, int record_kind) {
     if (record_kind == 50) return {};
-    return run.emc.field_at(first_line_child(run, record_kind, 6), 10);
+    return run.emc.field_view_at(first_line_child(run, record_kind, 6), 10);
+}
+
+// Appends at most n characters of a text, up to a NUL (as "%.ns" prints it).
+void append_at_most(std::string& out, std::string_view text, std::size_t n) {
+    text = text.substr(0, n);
+    out.append(text.substr(0, text.find('\0')));
 }
 
 // SV202: qualifier, procedure code, the modifiers up to the first empty one
 // (two characters each) and, in 005010, the description after the fourth
 // modifier position.
 std::string procedure_composite(const InstRun& run, int record_kind, const LineFields& f,
-                                const std::string& revenue_code, const std::string& procedure) {
+                                std::string_view revenue_code, std::string_view procedure) {
     const bool is5010 = run.Is5010();
     const char c = run.seg.delimiters().component;
-    std::string qualifier = line_field(run, f.procedure_qualifier);
+    std::string_view qualifier = line_field(run, f.procedure_qualifier);
     if (qualifier.empty()) {
         // Accommodation revenue codes 002x carry a HIPPS rate code.
         if (starts_with(revenue_code, "002")) qualifier = is5010 ? "HP" : "ZZ";
@@ -46,31 +53,35 @@ std::string procedure_composite(const InstRun& run, int record_kind, const LineF
     }
     if (is5010 && qualifier == "ZZ") qualifier = "HP";
 
-    std::string composite = qualifier + c + x12out::strprintf("%.40s", procedure.c_str());
+    std::string composite(qualifier);
+    composite += c;
+    append_at_most(composite, procedure, 40);
     int modifiers = 0;
     for (int field : f.modifiers) {
-        std::string modifier = emc::cut_to(line_field(run, field), 2);
+        const std::string_view modifier = line_field(run, field).substr(0, 2);
         if (modifier.empty()) break;
-        composite += c + modifier;
+        composite += c;
+        composite.append(modifier);
         ++modifiers;
     }
-    const std::string description = line_description(run, record_kind);
+    const std::string_view description = line_description(run, record_kind);
     if (is5010 && !description.empty()) {
         composite.append(static_cast<std::size_t>(4 - modifiers), c);
-        composite += c + x12out::strprintf("%.80s", description.c_str());
+        composite += c;
+        append_at_most(composite, description, 80);
     }
     return composite;
 }
 
 // SV206 (004010): a rate "Z..." is an explicit zero; a zero rate is written
 // only for the room and board revenue codes 0100 to 0219.
-std::string unit_rate(const InstRun& run, const LineFields& f, const std::string& revenue_code) {
+std::string unit_rate(const InstRun& run, const LineFields& f, std::string_view revenue_code) {
     if (run.Is5010()) return {};
-    const std::string rate = line_field(run, f.unit_rate);
+    const std::string_view rate = line_field(run, f.unit_rate);
     if (starts_with(rate, "Z")) return "0";
     std::string amount = implied_decimal(rate, 2);
     if (amount != "0") return amount;
-    const std::string code = revenue_code.substr(0, 4);
+    const std::string_view code = revenue_code.substr(0, 4);
     return code >= "0100" && code <= "0219" ? amount : std::string();
 }
 
@@ -193,7 +204,7 @@ LineFields line_fields(int record_kind, int slot) {
     return f;
 }
 
-bool is_service_line(const std::string& revenue_code) {
+bool is_service_line(std::string_view revenue_code) {
     std::size_t i = 0;
     while (i < revenue_code.size() && revenue_code[i] == ' ') ++i;
     for (; i < revenue_code.size() && revenue_code[i] >= '0' && revenue_code[i] <= '9'; ++i) {
@@ -249,17 +260,17 @@ void LX_2400(InstRun& run, int line_number) { x12out::write_LX(run, line_number)
 
 void SV2_2400(InstRun& run, int record_kind, const LineFields& f) {
     const bool is5010 = run.Is5010();
-    const std::string revenue_code = line_field(run, f.revenue_code);
-    const std::string procedure = line_field(run, f.procedure_code);
+    const std::string_view revenue_code = line_field(run, f.revenue_code);
+    const std::string_view procedure = line_field(run, f.procedure_code);
 
-    std::string unit = line_field(run, f.unit_qualifier);
+    std::string_view unit = line_field(run, f.unit_qualifier);
     if (unit.empty() || (is5010 && unit == "F2")) unit = "UN";
     std::string non_covered = implied_decimal(line_field(run, f.non_covered_charge), 2);
     if (non_covered == "0") non_covered.clear();
 
     auto& seg = run.seg;
     seg.add("SV2");
-    seg.addf("%.40s", revenue_code.c_str());                                               // SV201
+    seg.add_at_most(revenue_code, 40);                                                     // SV201
     seg.add(procedure.empty() ? std::string()
                               : procedure_composite(run, record_kind, f, revenue_code, procedure));  // SV202
     seg.add(implied_decimal(line_field(run, f.charge), 2));                                // SV203
@@ -295,18 +306,21 @@ void PWK_2400(InstRun& run, int record_kind) {
 
 void DTP_2400(InstRun& run, const LineFields& f) {
     if (!run.Is5010()) {
-        const std::string assessment = line_field(run, f.assessment_date);
+        const std::string_view assessment = line_field(run, f.assessment_date);
         if (!no_date(assessment)) {
-            DTP_2300(run, "866", "D8", assessment);
+            DTP_2300(run, "866", "D8", std::string(assessment));
             return;
         }
     }
-    const std::string from = line_field(run, f.from_date);
+    const std::string_view from = line_field(run, f.from_date);
     if (no_date(from)) return;
-    std::string dates = emc::cut_to(from, 8);
-    const std::string to = line_field(run, f.to_date);
-    if (!no_date(to)) dates += "-" + to;
-    DTP_2300(run, "472", "RD8-D8-TRIM", dates);
+    std::string dates(from.substr(0, 8));
+    const std::string_view to = line_field(run, f.to_date);
+    if (!no_date(to)) {
+        dates += '-';
+        dates.append(to);
+    }
+    DTP_2300(run, "472", "RD8-D8-TRIM", std::move(dates));
 }
 
 void REF_AMT_2400(InstRun& run, const LineFields& f) {

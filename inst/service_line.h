@@ -14,6 +14,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "emc/code_lists.h"
@@ -53,7 +54,7 @@ LineFields line_fields(int record_kind, int slot);
 // Whether a revenue code makes its slot a service line: read as a decimal
 // number (leading blanks skipped, digits up to the first other character),
 // it is not 0.
-bool is_service_line(const std::string& revenue_code);
+bool is_service_line(std::string_view revenue_code);
 
 struct ServiceLineState {
     int line_number = 0;     // LX01 of the line being written; from 1 per claim

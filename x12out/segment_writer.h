@@ -86,6 +86,12 @@ public:
             add_cut(value);
         }
     }
+    // Appends at most n characters of value, up to a NUL (as "%.ns" prints
+    // it), followed by the element separator.
+    void add_at_most(std::string_view value, std::size_t n) {
+        value = value.substr(0, n);
+        add(value.substr(0, value.find('\0')));
+    }
     // Appends printf-formatted text followed by the element separator.
     void addf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Appends raw text without a separator (ISA16, GS08, composite parts).
