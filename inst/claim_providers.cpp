@@ -19,6 +19,12 @@ bool starts_with_any(const std::string& text, std::initializer_list<std::string_
     return false;
 }
 
+// A name in the cut-and-trim form: cut to n, trimmed, at most n characters.
+void add_cut_and_trim_view(InstRun& run, std::string_view value, int n) {
+    const auto width = static_cast<std::size_t>(n);
+    run.seg.add_at_most(emc::trim_both_view(value.substr(0, width)), width);
+}
+
 }  // namespace
 
 // ---- Provider pieces shared by the claim and line provider loops -----------
@@ -57,7 +63,7 @@ void provider_record(InstRun& run, const ProviderNames& names, emc::ProviderIdLi
     }
 }
 
-bool write_provider_NM1(InstRun& run, const std::string& entity_code, const std::string& entity_type,
+bool write_provider_NM1(InstRun& run, std::string_view entity_code, std::string_view entity_type,
                         const ProviderNames& names, const emc::ProviderRecord& record) {
     return NM1_PROVIDER(run, entity_code, entity_type, names.last, names.first, names.middle, names.suffix,
                         record.qualifier, record.identifier);
@@ -79,20 +85,20 @@ std::string write_secondary_refs(InstRun& run, emc::ProviderIdList& ids, int lim
 
 // ---- Provider NM1 -------------------------------------------------------------
 
-bool NM1_PROVIDER(InstRun& run, const std::string& entity_code, const std::string& entity_type,
-                  const std::string& last_name, const std::string& first_name, const std::string& middle_name,
-                  const std::string& suffix, const std::string& qualifier, const std::string& identifier) {
+bool NM1_PROVIDER(InstRun& run, std::string_view entity_code, std::string_view entity_type,
+                  std::string_view last_name, std::string_view first_name, std::string_view middle_name,
+                  std::string_view suffix, std::string_view qualifier, std::string_view identifier) {
     auto& seg = run.seg;
     seg.add("NM1");
     seg.add(entity_code);
     seg.add(entity_type);
-    x12out::add_cut_and_trim(run, last_name, x12out::version_width(run, 35, 60));
-    x12out::add_cut_and_trim(run, first_name, x12out::version_width(run, 25, 35));
-    seg.addf("%.25s", middle_name.c_str());
+    add_cut_and_trim_view(run, last_name, x12out::version_width(run, 35, 60));
+    add_cut_and_trim_view(run, first_name, x12out::version_width(run, 25, 35));
+    seg.add_at_most(middle_name, 25);
     seg.add("");
-    seg.addf("%.10s", suffix.c_str());
+    seg.add_at_most(suffix, 10);
     seg.add(qualifier);
-    seg.addf("%.80s", identifier.c_str());
+    seg.add_at_most(identifier, 80);
     return seg.emit_segment(1, 10);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "emc/code_lists.h"
 
@@ -57,10 +58,9 @@ struct ClaimProvidersState {
 };
 
 // NM1 of a provider, minimum length 10; returns whether it was written.
-bool NM1_PROVIDER(InstRun& run, const std::string& entity_code, const std::string& entity_type,
-                  const std::string& last_name, const std::string& first_name,
-                  const std::string& middle_name, const std::string& suffix,
-                  const std::string& qualifier, const std::string& identifier);
+bool NM1_PROVIDER(InstRun& run, std::string_view entity_code, std::string_view entity_type,
+                  std::string_view last_name, std::string_view first_name, std::string_view middle_name,
+                  std::string_view suffix, std::string_view qualifier, std::string_view identifier);
 // Returns whether the service facility loop is written.
 bool NM1_SERVICE_FACILITY(InstRun& run);
 void N3_SERVICE_FACILITY(InstRun& run);
@@ -89,7 +89,7 @@ void provider_record(InstRun& run, const ProviderNames& names, emc::ProviderIdLi
 // NM1 of a provider: entity code and type, the four names, and NM108/NM109
 // from `record` (normally built by provider_record with marking). Returns
 // whether the segment was written.
-bool write_provider_NM1(InstRun& run, const std::string& entity_code, const std::string& entity_type,
+bool write_provider_NM1(InstRun& run, std::string_view entity_code, std::string_view entity_type,
                         const ProviderNames& names, const emc::ProviderRecord& record);
 
 // Up to `limit` REF segments from the next secondary identifiers of `ids` in

@@ -19,6 +19,7 @@
 
 #include "emc/code_lists.h"
 #include "emc/record_types.h"
+#include "inst/line_providers.h"
 #include "x12out/segment_writer.h"
 
 namespace inst {
@@ -69,6 +70,7 @@ struct ServiceLineState {
     // service record to the next so that their buffers are reused.
     emc::PaperworkList paperwork_list{};
     emc::ProviderIdList provider_ids{};
+    LineProvider provider;
     emc::LineAdjudicationList adjudications{};
 };
 
