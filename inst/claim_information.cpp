@@ -291,7 +291,7 @@ void CLM_2300(InstRun& run) {
     release = x12out::release_of_information(run, emc::cut_to(release, 1));
 
     seg.add("CLM");
-    seg.addf("%.38s", run.field(it(20), 3).c_str());
+    seg.add_at_most(run.view(it(20), 3), 38);
     seg.add(charges);
     seg.add("");
     seg.add("");
@@ -299,15 +299,15 @@ void CLM_2300(InstRun& run) {
     seg.append_raw(std::string(1, component));
     seg.append_raw("A");
     seg.append_raw(std::string(1, component));
-    seg.addf("%.1s", frequency.c_str());
+    seg.add_at_most(frequency, 1);
     seg.add(is5010 ? std::string() : signature);
-    seg.addf("%.1s", run.field(it(20), 50).c_str());
-    seg.addf("%.1s", run.field(it(30), 17).c_str());
-    seg.addf("%.1s", release.c_str());
+    seg.add_at_most(run.view(it(20), 50), 1);
+    seg.add_at_most(run.view(it(30), 17), 1);
+    seg.add_at_most(release, 1);
     for (int element = 10; element <= 17; ++element) seg.add("");
     seg.add(is5010 ? "" : "Y");
     seg.add("");
-    seg.addf("%.2s", run.field(it(20), 53).c_str());
+    seg.add_at_most(run.view(it(20), 53), 2);
     seg.emit_segment(1, 0);
 }
 
@@ -366,9 +366,9 @@ void CL1_2300(InstRun& run) {
     if (source.empty() && run.Is5010()) source = "9";
     auto& seg = run.seg;
     seg.add("CL1");
-    seg.addf("%.1s", run.field(it(20), 10).c_str());
-    seg.addf("%.1s", source.c_str());
-    seg.addf("%.2s", run.field(it(20), 21).c_str());
+    seg.add_at_most(run.view(it(20), 10), 1);
+    seg.add_at_most(source, 1);
+    seg.add_at_most(run.view(it(20), 21), 2);
     seg.emit_segment(1, 4);
 }
 
@@ -379,18 +379,18 @@ void PWK_2300(InstRun& run) {
         std::string qualifier = run.field(it(26), 7);
         if (qualifier.empty()) qualifier = "AC";
         seg.add("PWK");
-        seg.addf("%.2s", run.field(it(26), 5).c_str());
-        seg.addf("%.2s", run.field(it(26), 6).c_str());
+        seg.add_at_most(run.view(it(26), 5), 2);
+        seg.add_at_most(run.view(it(26), 6), 2);
         seg.add("");
         seg.add("");
         if (!control_number.empty()) {
-            seg.addf("%.2s", qualifier.c_str());
-            seg.addf("%.80s", control_number.c_str());
+            seg.add_at_most(qualifier, 2);
+            seg.add_at_most(control_number, 80);
         } else {
             seg.add("");
             seg.add("");
         }
-        if (!run.Is5010()) seg.addf("%.80s", run.field(it(26), 10).c_str());
+        if (!run.Is5010()) seg.add_at_most(run.view(it(26), 10), 80);
         seg.emit_segment(1, 7);
     });
 }
@@ -447,7 +447,7 @@ void K3_2300(InstRun& run) {
     auto& seg = run.seg;
     for_each_supplemental(run, "K3", [&] {
         seg.add("K3");
-        seg.addf("%.80s", run.field(it(26), 9).c_str());
+        seg.add_at_most(run.view(it(26), 9), 80);
         seg.emit_segment(1, 3);
     });
 }
@@ -456,8 +456,8 @@ void NTE_2300(InstRun& run) {
     auto& seg = run.seg;
     for_each_supplemental(run, "NTE", [&] {
         seg.add("NTE");
-        seg.addf("%.3s", run.field(it(26), 8).c_str());
-        seg.addf("%.80s", run.field(it(26), 9).c_str());
+        seg.add_at_most(run.view(it(26), 8), 3);
+        seg.add_at_most(run.view(it(26), 9), 80);
         seg.emit_segment(1, 8);
     });
 }
@@ -468,7 +468,7 @@ void NTE_2300_ADD(InstRun& run) {
     auto& seg = run.seg;
     seg.add("NTE");
     seg.add("ADD");
-    seg.addf("%.80s", emc::trim_trailing_blanks(emc::cut_to(remarks, 80)).c_str());
+    seg.add_at_most(emc::trim_trailing_blanks(emc::cut_to(remarks, 80)), 80);
     seg.emit_segment(1, 9);
 }
 

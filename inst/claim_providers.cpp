@@ -132,10 +132,10 @@ bool NM1_SERVICE_FACILITY(InstRun& run) {
     const std::string tax_kind = run.field(it(20), 49);
     if (!npi.empty()) {
         seg.add("XX");
-        seg.addf("%.80s", npi.c_str());
+        seg.add_at_most(npi, 80);
     } else if (!run.Is5010() && !tax_identifier.empty() && starts_with_any(tax_kind, {"S", "E"})) {
         seg.add(starts_with(tax_kind, "S") ? "34" : "24");
-        seg.addf("%.80s", tax_identifier.c_str());
+        seg.add_at_most(tax_identifier, 80);
     }
     seg.emit_segment(1, 0);
     return true;
@@ -144,18 +144,18 @@ bool NM1_SERVICE_FACILITY(InstRun& run) {
 void N3_SERVICE_FACILITY(InstRun& run) {
     auto& seg = run.seg;
     seg.add("N3");
-    seg.addf("%.55s", run.field(it(20), 40).c_str());
-    seg.addf("%.55s", run.field(it(20), 41).c_str());
+    seg.add_at_most(run.view(it(20), 40), 55);
+    seg.add_at_most(run.view(it(20), 41), 55);
     seg.emit_segment(1, 4);
 }
 
 void N4_SERVICE_FACILITY(InstRun& run) {
     auto& seg = run.seg;
     seg.add("N4");
-    seg.addf("%.30s", run.field(it(20), 42).c_str());
-    seg.addf("%.2s", run.field(it(20), 43).c_str());
-    seg.addf("%.15s", x12out::facility_postal_code_rule(run, run.field(it(20), 44)).c_str());
-    seg.addf("%.3s", run.field(it(20), 45).c_str());
+    seg.add_at_most(run.view(it(20), 42), 30);
+    seg.add_at_most(run.view(it(20), 43), 2);
+    seg.add_at_most(x12out::facility_postal_code_rule(run, run.field(it(20), 44)), 15);
+    seg.add_at_most(run.view(it(20), 45), 3);
     seg.emit_segment(1, 4);
 }
 
@@ -172,7 +172,7 @@ void REF_SERVICE_FACILITY(InstRun& run) {
         if (!value.empty()) {
             seg.add("REF");
             seg.add("EI");
-            seg.addf("%.30s", value.c_str());
+            seg.add_at_most(value, 30);
             seg.emit_segment(1, 0);
         }
     }

@@ -291,14 +291,14 @@ void PWK_2400(InstRun& run, int record_kind) {
     for (const emc::PaperworkEntry& entry : list) {
         if (entry.report_type.empty() || taken++ == limit) break;
         seg.add("PWK");
-        seg.addf("%.2s", entry.report_type.c_str());        // PWK01
-        seg.addf("%.2s", entry.transmission_code.c_str());  // PWK02
+        seg.add_at_most(entry.report_type, 2);        // PWK01
+        seg.add_at_most(entry.transmission_code, 2);  // PWK02
         seg.add("");                                        // PWK03
         seg.add("");                                        // PWK04
         if (!entry.control_number.empty()) {
             const std::string qualifier = entry.qualifier.empty() ? std::string("AC") : entry.qualifier;
-            seg.addf("%.2s", qualifier.c_str());             // PWK05
-            seg.addf("%.80s", entry.control_number.c_str());  // PWK06
+            seg.add_at_most(qualifier, 2);             // PWK05
+            seg.add_at_most(entry.control_number, 80);  // PWK06
         }
         seg.emit_segment(1, 0);
     }
