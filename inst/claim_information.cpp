@@ -156,7 +156,7 @@ private:
 // HI "BK"/"ABK": the principal diagnosis; on 004010 the admitting diagnosis
 // (or first reason for visit) and the first external cause follow in the
 // same segment.
-void principal_diagnosis(InstRun& run, HiSegments& hi, const std::string& qualifier) {
+void principal_diagnosis(InstRun& run, HiSegments& hi, std::string_view qualifier) {
     std::string_view principal = run.view(it(70), 30);
     if (principal.empty()) return;
     hi.add_diagnosis(qualifier, principal);
@@ -176,7 +176,7 @@ void principal_diagnosis(InstRun& run, HiSegments& hi, const std::string& qualif
 
 // HI "PR"/"APR": up to three reasons for visit, 70-55 (when it is one) and
 // 70-56 to 70-58 unless they repeat it.
-void reasons_for_visit(InstRun& run, HiSegments& hi, const std::string& qualifier) {
+void reasons_for_visit(InstRun& run, HiSegments& hi, std::string_view qualifier) {
     std::string written;
     int count = 0;
     std::string_view first = run.view(it(70), 55);
@@ -197,7 +197,7 @@ void reasons_for_visit(InstRun& run, HiSegments& hi, const std::string& qualifie
 }
 
 // HI "BR"/"BBR"/"BP": the principal procedure with its date.
-void principal_procedure(InstRun& run, HiSegments& hi, const std::string& qualifier) {
+void principal_procedure(InstRun& run, HiSegments& hi, std::string_view qualifier) {
     std::string_view code = run.view(it(70), 13);
     if (code.empty()) return;
     std::string_view date = run.view(it(70), 14);
@@ -207,7 +207,7 @@ void principal_procedure(InstRun& run, HiSegments& hi, const std::string& qualif
 
 // HI "BQ"/"BBQ"/"BO": other procedures, code in characters 1-7 and date
 // from the eighth.
-void other_procedures(InstRun& run, HiSegments& hi, const std::string& qualifier) {
+void other_procedures(InstRun& run, HiSegments& hi, std::string_view qualifier) {
     for (int field = 71; field <= 94; ++field) {
         std::string_view text = run.view(it(70), field);
         std::string_view code = without_trailing_blanks(text.substr(0, 7));
@@ -514,7 +514,7 @@ void CR6_2300(InstRun& run) {
     seg.emit_segment(1, 0);
 }
 
-void HI_2300(InstRun& run, const std::string& qualifier) {
+void HI_2300(InstRun& run, std::string_view qualifier) {
     run.emc.select_EMC_record(it(40), emc::kFirst);
     HiSegments hi(run);
     auto is = [&](std::initializer_list<std::string_view> names) {

@@ -34,7 +34,7 @@ void NTE_2300_ADD(InstRun& run);
 void CRC_2300_EPSDT(InstRun& run);
 void CR6_2300(InstRun& run);
 // One call per code list qualifier ("ABK", "BK", "BF", "BH", "BE", ...).
-void HI_2300(InstRun& run, const std::string& qualifier);
+void HI_2300(InstRun& run, std::string_view qualifier);
 // A quantity "0" is not written.
 void QTY_2300(InstRun& run, const std::string& qualifier, const std::string& quantity,
               const std::string& unit);

@@ -138,7 +138,7 @@ void write_claim_codes(InstRun& run) {
     const bool is5010 = run.Is5010();
     // The ICD-10 qualifiers in 005010 when the code set character is "0".
     auto by = [&](char code_set, const char* icd10, const char* other) {
-        return std::string(is5010 && code_set == '0' ? icd10 : other);
+        return std::string_view(is5010 && code_set == '0' ? icd10 : other);
     };
     const char diagnoses = first_char(run.field(it(70), 95));
     const char procedures = first_char(run.field(it(70), 96));
