@@ -123,22 +123,30 @@ const CodeListEntry* find_filled_code(const ClaimCodeList& list, std::string_vie
 
 AmountTable build_amount_table(ClaimTable& table, bool mark_zero) {
     AmountTable out{};
+    build_amount_table(table, mark_zero, out);
+    return out;
+}
+
+void build_amount_table(ClaimTable& table, bool mark_zero, AmountTable& out) {
     const bool prof = table.dialect() == Dialect::Professional;
     const RecordType child = prof ? rt::DC2 : it(39);
     const int parent = table.current(prof ? rt::DA0 : it(30));
     int n = 0;
     walk_children(table, child, parent, true, [&] { return n > 0; }, [&](int r) {
         for (int f = 5; f <= 43 && n < kAmountTableSize; f += 2) {
-            std::string qualifier = table.field_at(r, f);
+            const std::string_view qualifier = table.field_view_at(r, f);
             if (qualifier.empty()) break;
-            AmountEntry& e = out[n++];
-            e.qualifier = cut_to(qualifier, 3);
-            e.amount = implied_decimal(table.field_at(r, f + 1), 2);
+            AmountEntry& e = out[static_cast<std::size_t>(n++)];
+            e.qualifier.assign(qualifier.substr(0, 3));
+            e.amount = implied_decimal(table.field_view_at(r, f + 1), 2);
             if (mark_zero && e.amount == "0") e.amount = "Z";
         }
         return n < kAmountTableSize;
     });
-    return out;
+    clear_entries(out, n, kAmountTableSize, [](AmountEntry& e) {
+        e.qualifier.clear();
+        e.amount.clear();
+    });
 }
 
 int find_amount(const AmountTable& table, std::string_view qualifier, int start) {

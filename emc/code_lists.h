@@ -69,6 +69,9 @@ using AmountTable = std::array<AmountEntry, kAmountTableSize>;
 // amount), up to the first pair with an empty qualifier in each record. With
 // mark_zero an amount that converts to "0" is stored as "Z".
 AmountTable build_amount_table(ClaimTable& table, bool mark_zero = false);
+// The same into an existing table, whose entries are emptied first (their
+// buffers are kept).
+void build_amount_table(ClaimTable& table, bool mark_zero, AmountTable& out);
 
 // First position from `start` (to 50) whose qualifier equals; -1 when none.
 int find_amount(const AmountTable& table, std::string_view qualifier, int start);

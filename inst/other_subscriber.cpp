@@ -54,7 +54,7 @@ void CAS_2320(InstRun& run) {
 }
 
 void build_payer_amount_table(InstRun& run) {
-    run.other_subscriber.amounts = emc::build_amount_table(run.emc, true);
+    emc::build_amount_table(run.emc, true, run.other_subscriber.amounts);
 }
 
 void DMG_2320(InstRun& run) {
@@ -97,7 +97,8 @@ void OI_2320(InstRun& run) {
 }
 
 void MIA_2320(InstRun& run) {
-    const emc::AmountTable amounts = emc::build_amount_table(run.emc, false);
+    emc::AmountTable& amounts = run.other_subscriber.unmarked_amounts;
+    emc::build_amount_table(run.emc, false, amounts);
     auto& seg = run.seg;
     seg.add("MIA");
     seg.add(payer_amount(amounts, "I01"));
@@ -115,7 +116,8 @@ void MIA_2320(InstRun& run) {
 }
 
 void MOA_2320(InstRun& run) {
-    const emc::AmountTable amounts = emc::build_amount_table(run.emc, false);
+    emc::AmountTable& amounts = run.other_subscriber.unmarked_amounts;
+    emc::build_amount_table(run.emc, false, amounts);
     auto& seg = run.seg;
     seg.add("MOA");
     seg.add(payer_amount(amounts, "O01"));

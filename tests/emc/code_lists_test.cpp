@@ -119,6 +119,15 @@ TEST(AmountTable, InstitutionalFromThePayersThirtyNine) {
     EXPECT_EQ(a[0].qualifier, "EAF");
     EXPECT_EQ(a[0].amount, "7");
     EXPECT_EQ(a[1].qualifier, "");
+
+    // Rebuilt in place for the next payer: nothing of the last one is left.
+    a[1] = {"A8", "3"};
+    t.select_EMC_record(it(30), 1);
+    build_amount_table(t, true, a);
+    EXPECT_EQ(a[0].qualifier, "D");
+    EXPECT_EQ(a[0].amount, "5");
+    EXPECT_EQ(find_amount(a, "A8", 0), -1);
+    EXPECT_EQ(a[1].amount, "");
 }
 
 TEST(AmountTable, AtMostFiftyOneAmounts) {
