@@ -61,7 +61,13 @@ void add_cr6_period(InstRun& run, int from_field, int to_field) {
     }
 }
 
-bool is_only_zeros(std::string_view text) { return emc::nonzero_or_empty(text).empty(); }
+// Whether a text holds nothing but "0", blank and "-" (or nothing at all).
+bool is_only_zeros(std::string_view text) {
+    for (char c : text) {
+        if (c != '0' && c != ' ' && c != '-') return false;
+    }
+    return true;
+}
 
 // Text without its trailing blanks.
 std::string_view without_trailing_blanks(std::string_view text) {
@@ -224,7 +230,7 @@ void occurrence_spans(InstRun& run, HiSegments& hi) {
         std::string_view code = run.view(it(40), q);
         std::string_view from = run.view(it(40), q + 1);
         std::string_view through = run.view(it(40), q + 2);
-        if (is_only_zeros(from) || code.empty() || starts_with(code, "00")) continue;
+        if (is_only_zeros(from) || code.empty() || code.starts_with("00")) continue;
         if (is_only_zeros(through)) through = from;
         std::string span(from);
         span += '-';
@@ -238,7 +244,7 @@ void occurrences(InstRun& run, HiSegments& hi) {
     for (int q : {8, 10, 12, 14, 16, 18, 20, 35, 37, 39, 41, 43, 45, 47, 49, 51}) {
         std::string_view code = run.view(it(40), q);
         std::string_view date = run.view(it(40), q + 1);
-        if (is_only_zeros(date) || code.empty() || starts_with(code, "00")) continue;
+        if (is_only_zeros(date) || code.empty() || code.starts_with("00")) continue;
         hi.add("BH", code, {"D8", date});
     }
 }
@@ -248,7 +254,7 @@ void value_codes(InstRun& run, HiSegments& hi) {
     static constexpr int kFields[] = {16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 47, 49, 51, 53};
     for (int q : kFields) {
         std::string_view code = run.view(it(41), q);
-        if (code.empty() || starts_with(code, "00")) continue;
+        if (code.empty() || code.starts_with("00")) continue;
         const std::string amount = emc::implied_decimal(run.view(it(41), q + 1), 2);
         hi.add("BE", code, {"", "", std::string_view(amount).substr(0, 15)});
     }
@@ -259,7 +265,7 @@ void condition_codes(InstRun& run, HiSegments& hi) {
     static constexpr int kFields[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 41, 42, 43, 44, 45, 46};
     for (int q : kFields) {
         std::string_view code = run.view(it(41), q);
-        if (code.empty() || starts_with(code, "00")) continue;
+        if (code.empty() || code.starts_with("00")) continue;
         hi.add("BG", code);
     }
 }

@@ -91,6 +91,9 @@ bool NM1_2420(InstRun& run, int record_kind, const LineProviderRole& role) {
 }
 
 void write_line_providers(InstRun& run, int record_kind) {
+    // Without a name record and without identifier records every role's NM1
+    // would hold nothing but its entity codes, too short to be written.
+    if (first_line_child(run, record_kind, 3) == 0 && first_line_child(run, record_kind, 4) == 0) return;
     for (const LineProviderRole& role : kLineProviderRoles) NM1_2420(run, record_kind, role);
 }
 

@@ -24,7 +24,7 @@ std::string_view line_field(const InstRun& run, int field) {
 }
 
 // A date that is blank or begins with "00000000" stands for no date.
-bool no_date(std::string_view date) { return date.empty() || starts_with(date, "00000000"); }
+bool no_date(std::string_view date) { return date.empty() || date.starts_with("00000000"); }
 
 // The line description of a 60 or 61 line (66-10); 50 lines have none.
 std::string_view line_description(const InstRun& run, int record_kind) {

@@ -170,7 +170,7 @@ void SegmentWriter::replay(const SegmentRecording& recording) {
 void SegmentWriter::drop_unpaired_nm108() {
     const std::string_view text = SegmentBuffer.view();
     const char sep = delimiters_.element;
-    if (text.size() < 4 || text.substr(0, 3) != "NM1" || text[3] != sep) return;
+    if (text.size() < 4 || text[0] != 'N' || text[1] != 'M' || text[2] != '1' || text[3] != sep) return;
     if (std::count(text.begin(), text.end(), sep) != 8) return;  // NM108 is not the last element
     while (SegmentBuffer.back() != sep) SegmentBuffer.pop_back();
     while (!SegmentBuffer.empty() && SegmentBuffer.back() == sep) SegmentBuffer.pop_back();
