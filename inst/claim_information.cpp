@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "inst/claim_information.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -270,6 +271,19 @@ void condition_codes(InstRun& run, HiSegments& hi) {
     }
 }
 
+// A value rounded to a whole number as "%015.0f" prints it: at least 15
+// digits, zeros in front (to_chars rounds exactly as printf does).
+std::string whole_number_015(double value) {
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 0);
+    if (!std::isfinite(value) || result.ec != std::errc()) return strprintf("%015.0f", value);
+    const std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
+    std::string out;
+    if (text.size() < 15) out.assign(15 - text.size(), '0');
+    out.append(text);
+    return out;
+}
+
 }  // namespace
 
 void CLM_2300(InstRun& run) {
@@ -282,7 +296,7 @@ void CLM_2300(InstRun& run) {
     double total = std::atof(emc::implied_decimal(run.field(it(90), 13), 2).c_str()) +
                    std::atof(emc::implied_decimal(run.field(it(90), 15), 2).c_str());
     double cents = total * 100;
-    std::string charges = emc::implied_decimal(strprintf("%015.0f", std::fabs(cents)), 2);
+    std::string charges = emc::implied_decimal(whole_number_015(std::fabs(cents)), 2);
     if (cents < 0 && charges != "0") charges = "-" + charges;
 
     // Type of bill, three characters: facility type code and claim
@@ -301,7 +315,8 @@ void CLM_2300(InstRun& run) {
     seg.add(charges);
     seg.add("");
     seg.add("");
-    seg.append_raw(strprintf("%.2s", bill_type.c_str()));
+    const std::string_view bill_type_code = std::string_view(bill_type).substr(0, 2);
+    seg.append_raw(bill_type_code.substr(0, bill_type_code.find('\0')));
     seg.append_raw(std::string(1, component));
     seg.append_raw("A");
     seg.append_raw(std::string(1, component));
