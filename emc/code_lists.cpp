@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "emc/code_lists.h"
 
+#include <algorithm>
+
 #include "emc/conversions.h"
 
 namespace emc {
@@ -39,6 +41,13 @@ void add_adjustment_groups(const ClaimTable& table, int record, int first_field,
         e.quantity = implied_decimal(table.field_at(record, f + 3), 3);
         out.push_back(std::move(e));
     }
+}
+
+// Empties the entries [from, to) of a list in place (their buffers are kept).
+template <class List, class Clear>
+void clear_entries(List& list, int from, int to, Clear clear) {
+    for (int i = from < 0 ? 0 : from; i < to && i < static_cast<int>(list.size()); ++i)
+        clear(list[static_cast<std::size_t>(i)]);
 }
 
 bool starts_with_any(std::string_view text, std::initializer_list<std::string_view> prefixes) {
@@ -114,22 +123,30 @@ const CodeListEntry* find_filled_code(const ClaimCodeList& list, std::string_vie
 
 AmountTable build_amount_table(ClaimTable& table, bool mark_zero) {
     AmountTable out{};
+    build_amount_table(table, mark_zero, out);
+    return out;
+}
+
+void build_amount_table(ClaimTable& table, bool mark_zero, AmountTable& out) {
     const bool prof = table.dialect() == Dialect::Professional;
     const RecordType child = prof ? rt::DC2 : it(39);
     const int parent = table.current(prof ? rt::DA0 : it(30));
     int n = 0;
     walk_children(table, child, parent, true, [&] { return n > 0; }, [&](int r) {
         for (int f = 5; f <= 43 && n < kAmountTableSize; f += 2) {
-            std::string qualifier = table.field_at(r, f);
+            const std::string_view qualifier = table.field_view_at(r, f);
             if (qualifier.empty()) break;
-            AmountEntry& e = out[n++];
-            e.qualifier = cut_to(qualifier, 3);
-            e.amount = implied_decimal(table.field_at(r, f + 1), 2);
+            AmountEntry& e = out[static_cast<std::size_t>(n++)];
+            e.qualifier.assign(qualifier.substr(0, 3));
+            e.amount = implied_decimal(table.field_view_at(r, f + 1), 2);
             if (mark_zero && e.amount == "0") e.amount = "Z";
         }
         return n < kAmountTableSize;
     });
-    return out;
+    clear_entries(out, n, kAmountTableSize, [](AmountEntry& e) {
+        e.qualifier.clear();
+        e.amount.clear();
+    });
 }
 
 int find_amount(const AmountTable& table, std::string_view qualifier, int start) {
@@ -227,44 +244,76 @@ void normalize_relationship(std::string& code, bool is_dental, bool is_5010) {
 
 // ---- Institutional provider identifiers -----------------------------------
 
+namespace {
+
+void clear_provider_id(ProviderIdEntry& e) {
+    e.used = false;
+    e.identifier.clear();
+    e.qualifier.clear();
+    e.other_payer_id.clear();
+}
+
+// Ends a provider identifier list built in place with `n` entries: the entry
+// at n may hold a record that was passed over.
+void finish_provider_ids(ProviderIdList& list, int n) {
+    clear_entries(list, n, std::max(list.used, n + 1), clear_provider_id);
+    list.used = n;
+}
+
+}  // namespace
+
 ProviderIdList build_provider_ids(ClaimTable& table, std::string_view key, bool is_5010) {
     ProviderIdList list{};
+    build_provider_ids(table, key, is_5010, list);
+    return list;
+}
+
+void build_provider_ids(ClaimTable& table, std::string_view key, bool is_5010, ProviderIdList& list) {
     int n = 0;
     const RecordType type = it(81);
     for (int r = table.select_EMC_record(type, kFirst); r != 0 && n < kProviderIdListSize;
          r = table.select_EMC_record(type, kNext)) {
-        if (table.field_at(r, 5) != key) continue;
-        ProviderIdEntry e;
-        e.identifier = cut_to(table.field_at(r, 6), 50);
-        e.qualifier = cut_to(table.field_at(r, 7), 3);
+        if (table.field_view_at(r, 5) != key) continue;
+        ProviderIdEntry& e = list[static_cast<std::size_t>(n)];
+        e.identifier.assign(table.field_view_at(r, 6).substr(0, 50));
+        e.qualifier.assign(table.field_view_at(r, 7).substr(0, 3));
         if (is_5010 && !keep_5010_identifier(e.qualifier, {"XX", "ZZA", "PXC", "0B", "1G", "G2", "LU"}))
             continue;
         if (e.identifier.empty()) continue;
-        list[n++] = std::move(e);
+        e.used = false;
+        e.other_payer_id.clear();
+        ++n;
     }
-    return list;
+    finish_provider_ids(list, n);
 }
 
 ProviderIdList build_provider_ids(ClaimTable& table, RecordType child_type, int parent_record,
                                   std::string_view key, bool is_5010) {
     ProviderIdList list{};
-    int n = 0;
-    walk_children(table, child_type, parent_record, false, [] { return false; }, [&](int r) {
-        if (table.field_at(r, 4) != key) return true;
-        ProviderIdEntry e;
-        e.identifier = cut_to(table.field_at(r, 5), 50);
-        e.qualifier = cut_to(table.field_at(r, 6), 3);
-        e.other_payer_id = cut_to(table.field_at(r, 7), 30);
-        if (is_5010 && !keep_5010_identifier(e.qualifier, {"XX", "0B", "1G", "G2", "LU"})) return true;
-        if (e.identifier.empty()) return true;
-        list[n++] = std::move(e);
-        return n < kProviderIdListSize;
-    });
+    build_provider_ids(table, child_type, parent_record, key, is_5010, list);
     return list;
 }
 
+void build_provider_ids(ClaimTable& table, RecordType child_type, int parent_record, std::string_view key,
+                        bool is_5010, ProviderIdList& list) {
+    int n = 0;
+    walk_children(table, child_type, parent_record, false, [] { return false; }, [&](int r) {
+        if (table.field_view_at(r, 4) != key) return true;
+        ProviderIdEntry& e = list[static_cast<std::size_t>(n)];
+        e.identifier.assign(table.field_view_at(r, 5).substr(0, 50));
+        e.qualifier.assign(table.field_view_at(r, 6).substr(0, 3));
+        e.other_payer_id.assign(table.field_view_at(r, 7).substr(0, 30));
+        if (is_5010 && !keep_5010_identifier(e.qualifier, {"XX", "0B", "1G", "G2", "LU"})) return true;
+        if (e.identifier.empty()) return true;
+        e.used = false;
+        ++n;
+        return n < kProviderIdListSize;
+    });
+    finish_provider_ids(list, n);
+}
+
 int find_provider_id(ProviderIdList& list, std::string_view qualifier, int start, bool mark) {
-    for (int i = start < 0 ? 0 : start; i < kProviderIdListSize; ++i) {
+    for (int i = start < 0 ? 0 : start; i < list.used; ++i) {
         if (list[i].used || list[i].qualifier != qualifier) continue;
         if (mark) list[i].used = true;
         return i;
@@ -289,7 +338,7 @@ int choose_primary_id(ProviderIdList& list, bool mark, bool is_5010) {
 }
 
 int next_secondary_id(ProviderIdList& list) {
-    for (int i = 0; i < kProviderIdListSize; ++i) {
+    for (int i = 0; i < list.used; ++i) {
         ProviderIdEntry& e = list[i];
         if (e.used || e.qualifier == "XX" || e.identifier.empty()) continue;
         e.used = true;
@@ -312,41 +361,67 @@ bool same_provider(const ProviderRecord& a, const ProviderRecord& b) {
 
 PaperworkList build_paperwork_list(ClaimTable& table, RecordType child_type, int parent_record) {
     PaperworkList list{};
+    build_paperwork_list(table, child_type, parent_record, list);
+    return list;
+}
+
+void build_paperwork_list(ClaimTable& table, RecordType child_type, int parent_record, PaperworkList& list) {
     int n = 0;
     walk_children(table, child_type, parent_record, false, [] { return false; }, [&](int r) {
-        if (table.field_at(r, 4) != "PWK") return true;
-        PaperworkEntry& e = list[n++];
-        e.report_type = table.field_at(r, 5);
-        e.transmission_code = table.field_at(r, 6);
-        e.qualifier = table.field_at(r, 7);
-        e.control_number = table.field_at(r, 9);
-        e.description = table.field_at(r, 10);
+        if (table.field_view_at(r, 4) != "PWK") return true;
+        PaperworkEntry& e = list[static_cast<std::size_t>(n++)];
+        e.report_type.assign(table.field_view_at(r, 5));
+        e.transmission_code.assign(table.field_view_at(r, 6));
+        e.qualifier.assign(table.field_view_at(r, 7));
+        e.control_number.assign(table.field_view_at(r, 9));
+        e.description.assign(table.field_view_at(r, 10));
         return n < kPaperworkListSize;
     });
-    return list;
+    clear_entries(list, n, list.used, [](PaperworkEntry& e) {
+        e.report_type.clear();
+        e.transmission_code.clear();
+        e.qualifier.clear();
+        e.control_number.clear();
+        e.description.clear();
+    });
+    list.used = n;
 }
 
 LineAdjudicationList build_line_adjudication_list(ClaimTable& table, RecordType child_type,
                                                   int parent_record) {
     LineAdjudicationList list{};
+    build_line_adjudication_list(table, child_type, parent_record, list);
+    return list;
+}
+
+void build_line_adjudication_list(ClaimTable& table, RecordType child_type, int parent_record,
+                                  LineAdjudicationList& list) {
     int n = 0;
     walk_children(table, child_type, parent_record, false, [] { return false; }, [&](int r) {
-        LineAdjudicationEntry& e = list[n++];
-        e.key = table.field_at(r, 5);
-        e.payer_id = table.field_at(r, 6);
-        e.revenue_code = table.field_at(r, 7);
-        e.procedure_code = table.field_at(r, 8);
-        e.procedure_qualifier = table.field_at(r, 9);
-        for (int m = 0; m < 4; ++m) e.modifiers[m] = table.field_at(r, 10 + m);
-        e.paid_amount = implied_decimal(table.field_at(r, 14), 2);
-        e.units = implied_decimal(table.field_at(r, 15), 3);
-        e.line_number = table.field_at(r, 16);
-        e.adjudication_date = table.field_at(r, 17);
-        e.description = table.field_at(r, 18);
-        e.remaining_amount = implied_decimal(table.field_at(r, 19), 2);
+        LineAdjudicationEntry& e = list[static_cast<std::size_t>(n++)];
+        e.key.assign(table.field_view_at(r, 5));
+        e.payer_id.assign(table.field_view_at(r, 6));
+        e.revenue_code.assign(table.field_view_at(r, 7));
+        e.procedure_code.assign(table.field_view_at(r, 8));
+        e.procedure_qualifier.assign(table.field_view_at(r, 9));
+        for (int m = 0; m < 4; ++m) e.modifiers[static_cast<std::size_t>(m)].assign(table.field_view_at(r, 10 + m));
+        e.paid_amount = implied_decimal(table.field_view_at(r, 14), 2);
+        e.units = implied_decimal(table.field_view_at(r, 15), 3);
+        e.line_number.assign(table.field_view_at(r, 16));
+        e.adjudication_date.assign(table.field_view_at(r, 17));
+        e.description.assign(table.field_view_at(r, 18));
+        e.remaining_amount = implied_decimal(table.field_view_at(r, 19), 2);
         return n < kLineAdjudicationListSize;
     });
-    return list;
+    clear_entries(list, n, list.used, [](LineAdjudicationEntry& e) {
+        for (std::string* text : {&e.key, &e.payer_id, &e.revenue_code, &e.procedure_code, &e.procedure_qualifier,
+                                  &e.paid_amount, &e.units, &e.line_number, &e.adjudication_date, &e.description,
+                                  &e.remaining_amount}) {
+            text->clear();
+        }
+        for (std::string& modifier : e.modifiers) modifier.clear();
+    });
+    list.used = n;
 }
 
 }  // namespace emc

@@ -69,6 +69,9 @@ using AmountTable = std::array<AmountEntry, kAmountTableSize>;
 // amount), up to the first pair with an empty qualifier in each record. With
 // mark_zero an amount that converts to "0" is stored as "Z".
 AmountTable build_amount_table(ClaimTable& table, bool mark_zero = false);
+// The same into an existing table, whose entries are emptied first (their
+// buffers are kept).
+void build_amount_table(ClaimTable& table, bool mark_zero, AmountTable& out);
 
 // First position from `start` (to 50) whose qualifier equals; -1 when none.
 int find_amount(const AmountTable& table, std::string_view qualifier, int start);
@@ -137,18 +140,28 @@ struct ProviderIdEntry {
 };
 
 inline constexpr int kProviderIdListSize = 21;
-using ProviderIdList = std::array<ProviderIdEntry, kProviderIdListSize>;
+// The entries, and where the filled part ends: entries from `used` on are
+// empty, so searches stop there (a list built here knows it; any other list
+// is searched whole).
+struct ProviderIdList : std::array<ProviderIdEntry, kProviderIdListSize> {
+    int used = kProviderIdListSize;
+};
 
 // 81 records whose 81-5 equals `key`: identifier 81-6, qualifier 81-7. In
 // 005010 "1A", "1B", "1C", "1D", "1H" become "G2" and only qualifiers
 // beginning with "XX", "ZZA", "PXC", "0B", "1G", "G2" or "LU" are kept.
 ProviderIdList build_provider_ids(ClaimTable& table, std::string_view key, bool is_5010);
+// The same into an existing list (its buffers are kept: claim and line
+// providers rebuild one for every role).
+void build_provider_ids(ClaimTable& table, std::string_view key, bool is_5010, ProviderIdList& list);
 
 // `child_type` records of `parent_record` whose field 4 equals `key`:
 // identifier field 5, qualifier 6, other-payer identifier 7. In 005010 the
 // same rewrite, keeping "XX", "0B", "1G", "G2" and "LU".
 ProviderIdList build_provider_ids(ClaimTable& table, RecordType child_type, int parent_record,
                                   std::string_view key, bool is_5010);
+void build_provider_ids(ClaimTable& table, RecordType child_type, int parent_record, std::string_view key,
+                        bool is_5010, ProviderIdList& list);
 
 // First entry from `start` (to 20) not yet used whose qualifier equals;
 // marked used when `mark`. -1 when none.
@@ -189,11 +202,16 @@ struct PaperworkEntry {
 };
 
 inline constexpr int kPaperworkListSize = 11;
-using PaperworkList = std::array<PaperworkEntry, kPaperworkListSize>;
+// Entries from `used` on are empty.
+struct PaperworkList : std::array<PaperworkEntry, kPaperworkListSize> {
+    int used = kPaperworkListSize;
+};
 
 // `child_type` records (55 or 65) of `parent_record` whose field 4 is "PWK",
 // in file order.
 PaperworkList build_paperwork_list(ClaimTable& table, RecordType child_type, int parent_record);
+// The same into an existing list, whose buffers are kept.
+void build_paperwork_list(ClaimTable& table, RecordType child_type, int parent_record, PaperworkList& list);
 
 struct LineAdjudicationEntry {
     std::string key;                  // field 5
@@ -211,10 +229,16 @@ struct LineAdjudicationEntry {
 };
 
 inline constexpr int kLineAdjudicationListSize = 26;
-using LineAdjudicationList = std::array<LineAdjudicationEntry, kLineAdjudicationListSize>;
+// Entries from `used` on are empty.
+struct LineAdjudicationList : std::array<LineAdjudicationEntry, kLineAdjudicationListSize> {
+    int used = kLineAdjudicationListSize;
+};
 
 // `child_type` records (58 or 68) of `parent_record`, in file order.
 LineAdjudicationList build_line_adjudication_list(ClaimTable& table, RecordType child_type,
                                                   int parent_record);
+// The same into an existing list, whose buffers are kept.
+void build_line_adjudication_list(ClaimTable& table, RecordType child_type, int parent_record,
+                                  LineAdjudicationList& list);
 
 }  // namespace emc

@@ -33,8 +33,8 @@ void pay_to_secondary_ref(InstRun& run, int identifier_field, int qualifier_fiel
     std::string qualifier = run.field(it(10), qualifier_field);
     if (identifier.empty() || qualifier.empty() || emc::qualifier_class(qualifier) == 1) return;
     run.seg.add("REF");
-    run.seg.addf("%.3s", qualifier.c_str());
-    run.seg.addf("%.30s", identifier.c_str());
+    run.seg.add_at_most(qualifier, 3);
+    run.seg.add_at_most(identifier, 30);
     run.seg.emit_segment(1, 0);
 }
 
@@ -76,14 +76,14 @@ void NM1_2010AA(InstRun& run) {
     for (int i = 0; i < 4; ++i) seg.add("");
     if (!npi.empty()) {
         seg.add("XX");
-        seg.addf("%.80s", npi.c_str());
+        seg.add_at_most(npi, 80);
         st.primary_identifier = npi;
     } else if (!run.Is5010()) {
         // The tax identifier: social security number when 10-22 says so,
         // else employer identification number; also when it is empty.
         std::string tax_identifier = run.field(it(10), 35);
         seg.add(starts_with(run.field(it(10), 22), "S") ? "34" : "24");
-        seg.addf("%.80s", tax_identifier.c_str());
+        seg.add_at_most(tax_identifier, 80);
         st.primary_identifier = tax_identifier;
     } else {
         st.primary_identifier.clear();
@@ -98,8 +98,8 @@ void N3_2010AA(InstRun& run) {
     st.line2 = run.field(it(11), 4);
     auto& seg = run.seg;
     seg.add("N3");
-    seg.addf("%.55s", st.line1.c_str());
-    seg.addf("%.55s", st.line2.c_str());
+    seg.add_at_most(st.line1, 55);
+    seg.add_at_most(st.line2, 55);
     seg.emit_segment(1, 0);
 }
 
@@ -110,10 +110,10 @@ void N4_2010AA(InstRun& run) {
     st.postal_code = x12out::facility_postal_code_rule(run, run.field(it(10), 16));
     auto& seg = run.seg;
     seg.add("N4");
-    seg.addf("%.30s", st.city.c_str());
-    seg.addf("%.2s", st.state.c_str());
-    seg.addf("%.11s", st.postal_code.c_str());
-    seg.addf("%.3s", run.field(it(10), 18).c_str());
+    seg.add_at_most(st.city, 30);
+    seg.add_at_most(st.state, 2);
+    seg.add_at_most(st.postal_code, 11);
+    seg.add_at_most(run.view(it(10), 18), 3);
     seg.emit_segment(1, 0);
 }
 
@@ -131,7 +131,7 @@ void REF_2010AA(InstRun& run, const std::string& qualifier, int field_number) {
 void PER_2010AA(InstRun& run) {
     std::string name = run.field(it(11), 6);
     // The submitter's contact again: only when forced.
-    if (run.field(it(10), 61) != "Y" && !name.empty() && name == run.field(it(1), 24)) return;
+    if (run.view(it(10), 61) != "Y" && !name.empty() && name == run.field(it(1), 24)) return;
 
     auto& seg = run.seg;
     seg.add("PER");
@@ -163,7 +163,7 @@ bool NM1_2010AB(InstRun& run) {
     // forced: in 004010 same name, identifier and address, in 005010 the
     // same address alone. The pay-to address is compared as read, the
     // billing postal code as its N4 wrote it.
-    if (run.field(it(10), 58) != "Y") {
+    if (run.view(it(10), 58) != "Y") {
         bool same_address = line1 == st.line1 && run.field(it(11), 10) == st.line2 &&
                             run.field(it(11), 11) == st.city && run.field(it(10), 28) == st.state &&
                             run.field(it(10), 29) == st.postal_code;
@@ -186,7 +186,7 @@ bool NM1_2010AB(InstRun& run) {
             seg.add(starts_with(run.field(it(10), 31), "S") ? "34" : "24");
             st.pay_to_identifier = tax_identifier;
         }
-        seg.addf("%.80s", st.pay_to_identifier.c_str());
+        seg.add_at_most(st.pay_to_identifier, 80);
     }
     seg.emit_segment(1, 0);
     return true;
@@ -195,18 +195,18 @@ bool NM1_2010AB(InstRun& run) {
 void N3_2010AB(InstRun& run) {
     auto& seg = run.seg;
     seg.add("N3");
-    seg.addf("%.55s", run.field(it(11), 9).c_str());
-    seg.addf("%.55s", run.field(it(11), 10).c_str());
+    seg.add_at_most(run.view(it(11), 9), 55);
+    seg.add_at_most(run.view(it(11), 10), 55);
     seg.emit_segment(1, 0);
 }
 
 void N4_2010AB(InstRun& run) {
     auto& seg = run.seg;
     seg.add("N4");
-    seg.addf("%.30s", run.field(it(11), 11).c_str());
-    seg.addf("%.2s", run.field(it(10), 28).c_str());
-    seg.addf("%.11s", x12out::facility_postal_code_rule(run, run.field(it(10), 29)).c_str());
-    seg.addf("%.3s", run.field(it(10), 48).c_str());
+    seg.add_at_most(run.view(it(11), 11), 30);
+    seg.add_at_most(run.view(it(10), 28), 2);
+    seg.add_at_most(x12out::facility_postal_code_rule(run, run.field(it(10), 29)), 11);
+    seg.add_at_most(run.view(it(10), 48), 3);
     seg.emit_segment(1, 0);
 }
 
@@ -218,7 +218,7 @@ void REF_2010AB(InstRun& run) {
     if (!tax_identifier.empty() && !kind.empty() && tax_identifier != run.billing.pay_to_identifier) {
         run.seg.add("REF");
         run.seg.add(starts_with(kind, "S") ? "SY" : "EI");
-        run.seg.addf("%.30s", tax_identifier.c_str());
+        run.seg.add_at_most(tax_identifier, 30);
         run.seg.emit_segment(1, 0);
     }
     pay_to_secondary_ref(run, 49, 50);

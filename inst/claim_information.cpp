@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "inst/claim_information.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <vector>
 
 #include "emc/conversions.h"
 #include "inst/run_context.h"
@@ -62,7 +62,20 @@ void add_cr6_period(InstRun& run, int from_field, int to_field) {
     }
 }
 
-bool is_only_zeros(std::string_view text) { return emc::nonzero_or_empty(text).empty(); }
+// Whether a text holds nothing but "0", blank and "-" (or nothing at all).
+bool is_only_zeros(std::string_view text) {
+    for (char c : text) {
+        if (c != '0' && c != ' ' && c != '-') return false;
+    }
+    return true;
+}
+
+// Text without its trailing blanks.
+std::string_view without_trailing_blanks(std::string_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return text.substr(0, n);
+}
 
 // The HI segments of one call: composites go in at most twelve to a
 // segment; a thirteenth starts a further HI. Nothing is written when no
@@ -73,47 +86,39 @@ public:
 
     char component() const { return run_.seg.delimiters().component; }
 
-    // A composite of qualifier and code, further components joined on.
-    void add(const std::string& qualifier, const std::string& code,
-             std::initializer_list<std::string> more = {}) {
-        std::string composite = qualifier + component() + strprintf("%.20s", code.c_str());
-        for (const std::string& part : more) composite += component() + part;
-        add_composite(composite);
-    }
-    // A composite loses its empty components at the end (a value code
-    // without an amount is "BE>01", not "BE>01>>>").
-    void add_composite(std::string composite) {
-        while (!composite.empty() && composite.back() == component()) composite.pop_back();
-        if (count_ == 12) finish();
-        if (count_ == 0) run_.seg.add("HI");
-        run_.seg.add(composite);
-        ++count_;
+    // A composite of qualifier and code (at most 20 characters), further
+    // components joined on.
+    void add(std::string_view qualifier, std::string_view code, std::initializer_list<std::string_view> more = {}) {
+        start(qualifier, code);
+        for (std::string_view part : more) {
+            composite_ += component();
+            composite_.append(part);
+        }
+        add_composite();
     }
     // A diagnosis field of code and present-on-admission indicator: a field
     // of exactly eight characters holds the indicator in its eighth; 005010
     // writes it in the ninth component, 004010 (whose composite has seven
     // components) writes the code alone.
-    void add_diagnosis(const std::string& qualifier, const std::string& field) {
+    void add_diagnosis(std::string_view qualifier, std::string_view field) {
         if (field.size() != 8) {
-            add(qualifier, without_decimal_point(emc::trim_trailing_blanks(field)));
+            add(qualifier, code_of(field));
             return;
         }
-        std::string code = without_decimal_point(emc::trim_trailing_blanks(emc::cut_to(field, 7)));
+        code_of(field.substr(0, 7));
         if (!run_.Is5010()) {
-            add(qualifier, code);
+            add(qualifier, code_);
             return;
         }
-        std::string composite = qualifier + component() + strprintf("%.20s", code.c_str());
-        composite += std::string(7, component());
-        composite += strprintf("%.1s", field.c_str() + 7);
-        add_composite(composite);
+        start(qualifier, code_);
+        composite_.append(7, component());
+        composite_ += field[7];
+        add_composite();
     }
     // A diagnosis field without indicator: its first seven characters.
-    void add_seven(const std::string& qualifier, const std::string& field) {
-        add(qualifier, seven(field));
-    }
-    static std::string seven(const std::string& field) {
-        return without_decimal_point(emc::trim_trailing_blanks(emc::cut_to(field, 7)));
+    void add_seven(std::string_view qualifier, std::string_view field) { add(qualifier, code_of(field.substr(0, 7))); }
+    static std::string seven(std::string_view field) {
+        return without_decimal_point(std::string(without_trailing_blanks(field.substr(0, 7))));
     }
 
     // Emits the segment being built (a segment of no composites is not
@@ -125,46 +130,71 @@ public:
     }
 
 private:
+    // A diagnosis code: the text without its trailing blanks, then without
+    // decimal points.
+    const std::string& code_of(std::string_view text) {
+        code_.clear();
+        for (char c : without_trailing_blanks(text)) {
+            if (c != '.') code_ += c;
+        }
+        return code_;
+    }
+    void start(std::string_view qualifier, std::string_view code) {
+        composite_.assign(qualifier);
+        composite_ += component();
+        composite_.append(code.substr(0, 20));
+    }
+    // A composite loses its empty components at the end (a value code
+    // without an amount is "BE>01", not "BE>01>>>").
+    void add_composite() {
+        while (!composite_.empty() && composite_.back() == component()) composite_.pop_back();
+        if (count_ == 12) finish();
+        if (count_ == 0) run_.seg.add("HI");
+        run_.seg.add(composite_);
+        ++count_;
+    }
 
     InstRun& run_;
     int count_ = 0;
+    std::string code_;       // the code being added
+    std::string composite_;  // the composite being built
 };
 
 // HI "BK"/"ABK": the principal diagnosis; on 004010 the admitting diagnosis
 // (or first reason for visit) and the first external cause follow in the
 // same segment.
-void principal_diagnosis(InstRun& run, HiSegments& hi, const std::string& qualifier) {
-    std::string principal = run.field(it(70), 30);
+void principal_diagnosis(InstRun& run, HiSegments& hi, std::string_view qualifier) {
+    std::string_view principal = run.view(it(70), 30);
     if (principal.empty()) return;
     hi.add_diagnosis(qualifier, principal);
     if (run.Is5010()) return;
-    std::string admitting = run.field(it(70), 55);
-    std::string reason = run.field(it(70), 56);
+    std::string_view admitting = run.view(it(70), 55);
+    std::string_view reason = run.view(it(70), 56);
     if (!admitting.empty()) {
-        std::string admitting_qualifier = run.field(it(70), 29);
+        std::string_view admitting_qualifier = run.view(it(70), 29);
         if (admitting_qualifier.empty()) admitting_qualifier = run.ClaimKind == 'O' ? "ZZ" : "BJ";
         hi.add_seven(admitting_qualifier, admitting);
     } else if (!reason.empty()) {
         hi.add_seven("ZZ", reason);
     }
-    std::string cause = run.field(it(70), 59);
+    std::string_view cause = run.view(it(70), 59);
     if (!cause.empty()) hi.add_diagnosis("BN", cause);
 }
 
 // HI "PR"/"APR": up to three reasons for visit, 70-55 (when it is one) and
 // 70-56 to 70-58 unless they repeat it.
-void reasons_for_visit(InstRun& run, HiSegments& hi, const std::string& qualifier) {
+void reasons_for_visit(InstRun& run, HiSegments& hi, std::string_view qualifier) {
     std::string written;
     int count = 0;
-    std::string first = run.field(it(70), 55);
-    std::string kind = run.field(it(70), 29);
+    std::string_view first = run.view(it(70), 55);
+    std::string_view kind = run.view(it(70), 29);
     if (!first.empty() && (kind == "ZZ" || (kind.empty() && run.ClaimKind == 'O'))) {
         written = HiSegments::seven(first);
         hi.add(qualifier, written);
         ++count;
     }
     for (int field = 56; field <= 58 && count < 3; ++field) {
-        std::string reason = run.field(it(70), field);
+        std::string_view reason = run.view(it(70), field);
         if (reason.empty()) continue;
         std::string code = HiSegments::seven(reason);
         if (code == written) continue;
@@ -174,22 +204,22 @@ void reasons_for_visit(InstRun& run, HiSegments& hi, const std::string& qualifie
 }
 
 // HI "BR"/"BBR"/"BP": the principal procedure with its date.
-void principal_procedure(InstRun& run, HiSegments& hi, const std::string& qualifier) {
-    std::string code = run.field(it(70), 13);
+void principal_procedure(InstRun& run, HiSegments& hi, std::string_view qualifier) {
+    std::string_view code = run.view(it(70), 13);
     if (code.empty()) return;
-    std::string date = run.field(it(70), 14);
+    std::string_view date = run.view(it(70), 14);
     if (is_only_zeros(date)) hi.add(qualifier, code);
     else hi.add(qualifier, code, {"D8", date});
 }
 
 // HI "BQ"/"BBQ"/"BO": other procedures, code in characters 1-7 and date
 // from the eighth.
-void other_procedures(InstRun& run, HiSegments& hi, const std::string& qualifier) {
+void other_procedures(InstRun& run, HiSegments& hi, std::string_view qualifier) {
     for (int field = 71; field <= 94; ++field) {
-        std::string text = run.field(it(70), field);
-        std::string code = emc::trim_trailing_blanks(emc::cut_to(text, 7));
+        std::string_view text = run.view(it(70), field);
+        std::string_view code = without_trailing_blanks(text.substr(0, 7));
         if (code.empty()) continue;
-        std::string date = text.size() > 7 ? text.substr(7) : std::string();
+        std::string_view date = text.size() > 7 ? text.substr(7) : std::string_view();
         if (is_only_zeros(date)) hi.add(qualifier, code);
         else hi.add(qualifier, code, {"D8", date});
     }
@@ -198,48 +228,60 @@ void other_procedures(InstRun& run, HiSegments& hi, const std::string& qualifier
 // HI "BI": the occurrence spans of the first 40 record.
 void occurrence_spans(InstRun& run, HiSegments& hi) {
     for (int q : {22, 25, 53, 56, 59, 62, 65, 68, 71, 74}) {
-        std::string code = run.field(it(40), q);
-        std::string from = run.field(it(40), q + 1);
-        std::string through = run.field(it(40), q + 2);
-        if (is_only_zeros(from) || code.empty() || starts_with(code, "00")) continue;
+        std::string_view code = run.view(it(40), q);
+        std::string_view from = run.view(it(40), q + 1);
+        std::string_view through = run.view(it(40), q + 2);
+        if (is_only_zeros(from) || code.empty() || code.starts_with("00")) continue;
         if (is_only_zeros(through)) through = from;
-        hi.add("BI", code, {"RD8", from + "-" + through});
+        std::string span(from);
+        span += '-';
+        span.append(through);
+        hi.add("BI", code, {"RD8", span});
     }
 }
 
 // HI "BH": the occurrence codes of the first 40 record.
 void occurrences(InstRun& run, HiSegments& hi) {
     for (int q : {8, 10, 12, 14, 16, 18, 20, 35, 37, 39, 41, 43, 45, 47, 49, 51}) {
-        std::string code = run.field(it(40), q);
-        std::string date = run.field(it(40), q + 1);
-        if (is_only_zeros(date) || code.empty() || starts_with(code, "00")) continue;
+        std::string_view code = run.view(it(40), q);
+        std::string_view date = run.view(it(40), q + 1);
+        if (is_only_zeros(date) || code.empty() || code.starts_with("00")) continue;
         hi.add("BH", code, {"D8", date});
     }
 }
 
 // HI "BE": the value codes and amounts of the 41 record.
 void value_codes(InstRun& run, HiSegments& hi) {
-    std::vector<int> fields;
-    for (int q = 16; q <= 38; q += 2) fields.push_back(q);
-    for (int q : {47, 49, 51, 53}) fields.push_back(q);
-    for (int q : fields) {
-        std::string code = run.field(it(41), q);
-        if (code.empty() || starts_with(code, "00")) continue;
-        std::string amount = emc::implied_decimal(run.field(it(41), q + 1), 2);
-        hi.add("BE", code, {"", "", strprintf("%-.15s", amount.c_str())});
+    static constexpr int kFields[] = {16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 47, 49, 51, 53};
+    for (int q : kFields) {
+        std::string_view code = run.view(it(41), q);
+        if (code.empty() || code.starts_with("00")) continue;
+        const std::string amount = emc::implied_decimal(run.view(it(41), q + 1), 2);
+        hi.add("BE", code, {"", "", std::string_view(amount).substr(0, 15)});
     }
 }
 
 // HI "BG": the condition codes of the 41 record.
 void condition_codes(InstRun& run, HiSegments& hi) {
-    std::vector<int> fields;
-    for (int q = 4; q <= 13; ++q) fields.push_back(q);
-    for (int q = 41; q <= 46; ++q) fields.push_back(q);
-    for (int q : fields) {
-        std::string code = run.field(it(41), q);
-        if (code.empty() || starts_with(code, "00")) continue;
+    static constexpr int kFields[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 41, 42, 43, 44, 45, 46};
+    for (int q : kFields) {
+        std::string_view code = run.view(it(41), q);
+        if (code.empty() || code.starts_with("00")) continue;
         hi.add("BG", code);
     }
+}
+
+// A value rounded to a whole number as "%015.0f" prints it: at least 15
+// digits, zeros in front (to_chars rounds exactly as printf does).
+std::string whole_number_015(double value) {
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 0);
+    if (!std::isfinite(value) || result.ec != std::errc()) return strprintf("%015.0f", value);
+    const std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
+    std::string out;
+    if (text.size() < 15) out.assign(15 - text.size(), '0');
+    out.append(text);
+    return out;
 }
 
 }  // namespace
@@ -254,7 +296,7 @@ void CLM_2300(InstRun& run) {
     double total = std::atof(emc::implied_decimal(run.field(it(90), 13), 2).c_str()) +
                    std::atof(emc::implied_decimal(run.field(it(90), 15), 2).c_str());
     double cents = total * 100;
-    std::string charges = emc::implied_decimal(strprintf("%015.0f", std::fabs(cents)), 2);
+    std::string charges = emc::implied_decimal(whole_number_015(std::fabs(cents)), 2);
     if (cents < 0 && charges != "0") charges = "-" + charges;
 
     // Type of bill, three characters: facility type code and claim
@@ -269,43 +311,44 @@ void CLM_2300(InstRun& run) {
     release = x12out::release_of_information(run, emc::cut_to(release, 1));
 
     seg.add("CLM");
-    seg.addf("%.38s", run.field(it(20), 3).c_str());
+    seg.add_at_most(run.view(it(20), 3), 38);
     seg.add(charges);
     seg.add("");
     seg.add("");
-    seg.append_raw(strprintf("%.2s", bill_type.c_str()));
+    const std::string_view bill_type_code = std::string_view(bill_type).substr(0, 2);
+    seg.append_raw(bill_type_code.substr(0, bill_type_code.find('\0')));
     seg.append_raw(std::string(1, component));
     seg.append_raw("A");
     seg.append_raw(std::string(1, component));
-    seg.addf("%.1s", frequency.c_str());
+    seg.add_at_most(frequency, 1);
     seg.add(is5010 ? std::string() : signature);
-    seg.addf("%.1s", run.field(it(20), 50).c_str());
-    seg.addf("%.1s", run.field(it(30), 17).c_str());
-    seg.addf("%.1s", release.c_str());
+    seg.add_at_most(run.view(it(20), 50), 1);
+    seg.add_at_most(run.view(it(30), 17), 1);
+    seg.add_at_most(release, 1);
     for (int element = 10; element <= 17; ++element) seg.add("");
     seg.add(is5010 ? "" : "Y");
     seg.add("");
-    seg.addf("%.2s", run.field(it(20), 53).c_str());
+    seg.add_at_most(run.view(it(20), 53), 2);
     seg.emit_segment(1, 0);
 }
 
-void DTP_2300(InstRun& run, const std::string& qualifier, const std::string& format_passed, std::string value) {
-    std::string format = format_passed;
+void DTP_2300(InstRun& run, std::string_view qualifier, std::string_view format, std::string value) {
+    const std::string_view text = value;
     if (format == "RD8-D8") {
         // from-date "-" to-date; a single date is written as D8.
-        std::string to = value.size() > 9 ? value.substr(9) : std::string();
-        if (value.size() <= 9 || to.empty() || starts_with(to, "00000000")) {
+        const std::string_view to = text.size() > 9 ? text.substr(9) : std::string_view();
+        if (text.size() <= 9 || to.empty() || starts_with(to, "00000000")) {
             format = "D8";
-            value = emc::cut_to(value, 8);
+            if (value.size() > 8) value.resize(8);
         } else {
             format = "RD8";
         }
     } else if (format == "RD8-D8-TRIM") {
-        std::string from = emc::cut_to(value, 8);
-        std::string to = value.size() > 9 ? value.substr(9, 8) : std::string();
+        const std::string_view from = text.substr(0, 8);
+        const std::string_view to = text.size() > 9 ? text.substr(9, 8) : std::string_view();
         if (to.empty() || starts_with(to, "00000000") || to == from) {
             format = "D8";
-            value = emc::cut_to(value, 8);
+            if (value.size() > 8) value.resize(8);
         } else {
             format = "RD8";
         }
@@ -344,9 +387,9 @@ void CL1_2300(InstRun& run) {
     if (source.empty() && run.Is5010()) source = "9";
     auto& seg = run.seg;
     seg.add("CL1");
-    seg.addf("%.1s", run.field(it(20), 10).c_str());
-    seg.addf("%.1s", source.c_str());
-    seg.addf("%.2s", run.field(it(20), 21).c_str());
+    seg.add_at_most(run.view(it(20), 10), 1);
+    seg.add_at_most(source, 1);
+    seg.add_at_most(run.view(it(20), 21), 2);
     seg.emit_segment(1, 4);
 }
 
@@ -357,18 +400,18 @@ void PWK_2300(InstRun& run) {
         std::string qualifier = run.field(it(26), 7);
         if (qualifier.empty()) qualifier = "AC";
         seg.add("PWK");
-        seg.addf("%.2s", run.field(it(26), 5).c_str());
-        seg.addf("%.2s", run.field(it(26), 6).c_str());
+        seg.add_at_most(run.view(it(26), 5), 2);
+        seg.add_at_most(run.view(it(26), 6), 2);
         seg.add("");
         seg.add("");
         if (!control_number.empty()) {
-            seg.addf("%.2s", qualifier.c_str());
-            seg.addf("%.80s", control_number.c_str());
+            seg.add_at_most(qualifier, 2);
+            seg.add_at_most(control_number, 80);
         } else {
             seg.add("");
             seg.add("");
         }
-        if (!run.Is5010()) seg.addf("%.80s", run.field(it(26), 10).c_str());
+        if (!run.Is5010()) seg.add_at_most(run.view(it(26), 10), 80);
         seg.emit_segment(1, 7);
     });
 }
@@ -387,36 +430,36 @@ void CN1_2300(InstRun& run) {
     seg.emit_segment(1, 5);
 }
 
-void AMT_2300(InstRun& run, const std::string& qualifier, const std::string& amount) {
+void AMT_2300(InstRun& run, std::string_view qualifier, std::string_view amount) {
     if (amount == "0") return;
     auto& seg = run.seg;
     seg.add("AMT");
     seg.add(qualifier);
-    seg.add(starts_with(amount, "Z") ? std::string("0") : amount);
+    seg.add(starts_with(amount, "Z") ? std::string_view("0") : amount);
     seg.emit_segment(1, qualifier.size() + 5);
 }
 
-bool REF_2300(InstRun& run, const std::string& qualifier, const std::string& identifier) {
-    return REF_2300_ID(run, qualifier, identifier, std::string());
+bool REF_2300(InstRun& run, std::string_view qualifier, std::string_view identifier) {
+    return REF_2300_ID(run, qualifier, identifier, std::string_view());
 }
 
-bool REF_2300_ID(InstRun& run, const std::string& qualifier, const std::string& identifier,
-                 const std::string& payer_identifier) {
+bool REF_2300_ID(InstRun& run, std::string_view qualifier, std::string_view identifier,
+                 std::string_view payer_identifier) {
     if (identifier == "0") return false;
-    int width = x12out::version_width(run, 30, 50);
-    std::string value = emc::cut_and_trim(identifier, static_cast<std::size_t>(width));
+    const auto width = static_cast<std::size_t>(x12out::version_width(run, 30, 50));
+    const std::string_view value = emc::trim_both_view(identifier.substr(0, width));
     // REF02 is required: an other-payer identifier alone must not make a
     // REF without a reference number long enough to be written.
     if (value.empty()) return false;
     auto& seg = run.seg;
     seg.add("REF");
-    seg.addf("%.3s", qualifier.c_str());
-    seg.addf("%.*s", width, value.c_str());
+    seg.add_at_most(qualifier, 3);
+    seg.add_at_most(value, width);
     if (!payer_identifier.empty()) {
         seg.add("");
         seg.append_raw("2U");
-        seg.append_raw(std::string(1, seg.delimiters().component));
-        seg.addf("%.30s", payer_identifier.c_str());
+        seg.append_raw(std::string_view(&seg.delimiters().component, 1));
+        seg.add_at_most(payer_identifier, 30);
     }
     return seg.emit_segment(1, qualifier.size() + 5);
 }
@@ -425,7 +468,7 @@ void K3_2300(InstRun& run) {
     auto& seg = run.seg;
     for_each_supplemental(run, "K3", [&] {
         seg.add("K3");
-        seg.addf("%.80s", run.field(it(26), 9).c_str());
+        seg.add_at_most(run.view(it(26), 9), 80);
         seg.emit_segment(1, 3);
     });
 }
@@ -434,8 +477,8 @@ void NTE_2300(InstRun& run) {
     auto& seg = run.seg;
     for_each_supplemental(run, "NTE", [&] {
         seg.add("NTE");
-        seg.addf("%.3s", run.field(it(26), 8).c_str());
-        seg.addf("%.80s", run.field(it(26), 9).c_str());
+        seg.add_at_most(run.view(it(26), 8), 3);
+        seg.add_at_most(run.view(it(26), 9), 80);
         seg.emit_segment(1, 8);
     });
 }
@@ -446,7 +489,7 @@ void NTE_2300_ADD(InstRun& run) {
     auto& seg = run.seg;
     seg.add("NTE");
     seg.add("ADD");
-    seg.addf("%.80s", emc::trim_trailing_blanks(emc::cut_to(remarks, 80)).c_str());
+    seg.add_at_most(emc::trim_trailing_blanks(emc::cut_to(remarks, 80)), 80);
     seg.emit_segment(1, 9);
 }
 
@@ -492,7 +535,7 @@ void CR6_2300(InstRun& run) {
     seg.emit_segment(1, 0);
 }
 
-void HI_2300(InstRun& run, const std::string& qualifier) {
+void HI_2300(InstRun& run, std::string_view qualifier) {
     run.emc.select_EMC_record(it(40), emc::kFirst);
     HiSegments hi(run);
     auto is = [&](std::initializer_list<std::string_view> names) {
@@ -504,8 +547,8 @@ void HI_2300(InstRun& run, const std::string& qualifier) {
     if (is({"BK", "ABK"})) {
         principal_diagnosis(run, hi, qualifier);
     } else if (is({"BJ", "ABJ"})) {
-        std::string admitting = run.field(it(70), 55);
-        std::string kind = run.field(it(70), 29);
+        std::string_view admitting = run.view(it(70), 55);
+        std::string_view kind = run.view(it(70), 29);
         if (!admitting.empty() &&
             (kind == "BJ" || kind == "ABJ" || (kind.empty() && run.ClaimKind == 'I'))) {
             hi.add_seven(qualifier, admitting);
@@ -514,15 +557,15 @@ void HI_2300(InstRun& run, const std::string& qualifier) {
         reasons_for_visit(run, hi, qualifier);
     } else if (is({"BN", "ABN"})) {
         for (int field = 59; field <= 70; ++field) {
-            std::string cause = run.field(it(70), field);
+            std::string_view cause = run.view(it(70), field);
             if (!cause.empty()) hi.add_diagnosis(qualifier, cause);
         }
     } else if (qualifier == "DR") {
-        std::string group = run.field(it(20), 27);
+        std::string_view group = run.view(it(20), 27);
         if (!group.empty()) hi.add(qualifier, group);
     } else if (is({"BF", "ABF"})) {
         for (int field = 31; field <= 54; ++field) {
-            std::string diagnosis = run.field(it(70), field);
+            std::string_view diagnosis = run.view(it(70), field);
             if (!diagnosis.empty()) hi.add_diagnosis(qualifier, diagnosis);
         }
     } else if (is({"BR", "BBR", "BP"})) {

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "emc/conversions.h"
@@ -19,18 +20,18 @@ using x12out::first_char;
 // A qualifier and value pair of the payer record: A (30-46, 30-45), B
 // (30-48, 30-47), C (30-50, 30-49).
 struct Pair {
-    std::string qualifier;
-    std::string value;
+    std::string_view qualifier;
+    std::string_view value;
 };
 
 Pair payer_pair(InstRun& run, char which) {
     int value_field = which == 'A' ? 45 : which == 'B' ? 47 : 49;
-    return {run.field(it(30), value_field + 1), run.field(it(30), value_field)};
+    return {run.view(it(30), value_field + 1), run.view(it(30), value_field)};
 }
 
 // The value of the first of the pairs whose qualifier is `qualifier` and
 // whose value is there; empty when none.
-std::string first_pair_value(InstRun& run, std::initializer_list<char> pairs, const std::string& qualifier) {
+std::string_view first_pair_value(InstRun& run, std::initializer_list<char> pairs, std::string_view qualifier) {
     for (char which : pairs) {
         Pair pair = payer_pair(run, which);
         if (pair.qualifier == qualifier && !pair.value.empty()) return pair.value;
@@ -52,7 +53,7 @@ void write_lx_references(InstRun& run) {
     for (const auto& [qualifier_field, value_field] : kReferences) {
         bool allowed = first || run.Is5010() || !written;
         first = false;
-        if (!allowed || run.field(it(34), qualifier_field) != "LX") continue;
+        if (!allowed || run.view(it(34), qualifier_field) != "LX") continue;
         if (REF_2300(run, "LX", run.field(it(34), value_field))) written = true;
     }
 }
@@ -119,18 +120,18 @@ void write_claim_amounts(InstRun& run) {
 
 void write_claim_references(InstRun& run) {
     const bool is5010 = run.Is5010();
-    std::string original = first_pair_value(run, {'B', 'C'}, "D9");
+    const std::string_view original = first_pair_value(run, {'B', 'C'}, "D9");
     if (!original.empty()) REF_2300(run, "D9", original);
     REF_2300(run, "F8", run.field(it(31), 21));
     write_lx_references(run);
     for (const char* qualifier : {"4N", "G4"}) {
-        std::string value = first_pair_value(run, {'A', 'B', 'C'}, qualifier);
+        const std::string_view value = first_pair_value(run, {'A', 'B', 'C'}, qualifier);
         if (!value.empty()) REF_2300(run, qualifier, value);
     }
     write_prior_authorization_references(run);
     if (is5010) REF_2300(run, "LU", run.field(it(25), 11));  // 2300 has LU in 005010 only
     REF_2300(run, "EA", run.field(it(20), 51));
-    std::string p4 = first_pair_value(run, {'B', 'C'}, "P4");
+    const std::string_view p4 = first_pair_value(run, {'B', 'C'}, "P4");
     if (!p4.empty()) REF_2300(run, "P4", p4);
 }
 
@@ -138,7 +139,7 @@ void write_claim_codes(InstRun& run) {
     const bool is5010 = run.Is5010();
     // The ICD-10 qualifiers in 005010 when the code set character is "0".
     auto by = [&](char code_set, const char* icd10, const char* other) {
-        return std::string(is5010 && code_set == '0' ? icd10 : other);
+        return std::string_view(is5010 && code_set == '0' ? icd10 : other);
     };
     const char diagnoses = first_char(run.field(it(70), 95));
     const char procedures = first_char(run.field(it(70), 96));

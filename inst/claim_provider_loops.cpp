@@ -28,18 +28,12 @@ constexpr ClaimRole kOtherOperating{"OOPC", 26, "ZZ"};  // 005010
 constexpr ClaimRole kRendering{"RNDC", 30, "82"};       // 005010
 constexpr ClaimRole kReferring{"REFC", 34, "DN"};       // 005010
 
-// A claim provider with its names and identifiers, about to be written.
-struct ClaimProvider {
-    ProviderNames names;
-    emc::ProviderIdList ids{};
-    emc::ProviderRecord record;  // names and the primary identifier (marked used)
-};
-
-ClaimProvider read_claim_provider(InstRun& run, const ClaimRole& role) {
-    ClaimProvider provider;
-    provider.names = read_provider_names(run, it(80), role.first_name_field);
-    provider.ids = emc::build_provider_ids(run.emc, role.key, run.Is5010());
-    provider.record = provider_record(run, provider.names, provider.ids, true);
+// Reads a claim provider into the run's provider being written.
+ClaimProvider& read_claim_provider(InstRun& run, const ClaimRole& role) {
+    ClaimProvider& provider = run.claim_providers.reading;
+    read_provider_names(run, it(80), role.first_name_field, provider.names);
+    emc::build_provider_ids(run.emc, role.key, run.Is5010(), provider.ids);
+    provider_record(run, provider.names, provider.ids, true, provider.record);
     return provider;
 }
 
@@ -85,8 +79,8 @@ void write_claim_provider(InstRun& run, const ClaimRole& role, ClaimProvider& pr
 // A 005010 rendering or referring provider is left out when it repeats the
 // attending provider, unless its force flag (a 25 field) is "Y".
 void write_unless_attending(InstRun& run, const ClaimRole& role, int force_field, RememberedProvider& slot) {
-    ClaimProvider provider = read_claim_provider(run, role);
-    if (run.field(it(25), force_field) != "Y" &&
+    ClaimProvider& provider = read_claim_provider(run, role);
+    if (run.view(it(25), force_field) != "Y" &&
         emc::same_provider(provider.record, run.claim_providers.attending.record)) {
         return;
     }
@@ -99,20 +93,17 @@ void write_unless_attending(InstRun& run, const ClaimRole& role, int force_field
 
 void write_claim_providers(InstRun& run) {
     auto& state = run.claim_providers;
-    state = ClaimProvidersState{};
+    state.clear_remembered();
     const int ref_limit = run.Is5010() ? 4 : 5;
 
-    ClaimProvider attending = read_claim_provider(run, kAttending);
-    write_claim_provider(run, kAttending, attending, ref_limit, &state.attending);
-    ClaimProvider operating = read_claim_provider(run, kOperating);
-    write_claim_provider(run, kOperating, operating, ref_limit, &state.operating);
+    write_claim_provider(run, kAttending, read_claim_provider(run, kAttending), ref_limit, &state.attending);
+    write_claim_provider(run, kOperating, read_claim_provider(run, kOperating), ref_limit, &state.operating);
 
     if (!run.Is5010()) {
-        ClaimProvider other = read_claim_provider(run, kOther);
-        write_claim_provider(run, kOther, other, 5, nullptr);
+        write_claim_provider(run, kOther, read_claim_provider(run, kOther), 5, nullptr);
     } else {
-        ClaimProvider other_operating = read_claim_provider(run, kOtherOperating);
-        write_claim_provider(run, kOtherOperating, other_operating, 4, &state.other_operating);
+        write_claim_provider(run, kOtherOperating, read_claim_provider(run, kOtherOperating), 4,
+                             &state.other_operating);
         write_unless_attending(run, kRendering, 12, state.rendering);
     }
 

@@ -19,34 +19,51 @@ bool starts_with_any(const std::string& text, std::initializer_list<std::string_
     return false;
 }
 
+// A name in the cut-and-trim form: cut to n, trimmed, at most n characters.
+void add_cut_and_trim_view(InstRun& run, std::string_view value, int n) {
+    const auto width = static_cast<std::size_t>(n);
+    run.seg.add_at_most(emc::trim_both_view(value.substr(0, width)), width);
+}
+
 }  // namespace
 
 // ---- Provider pieces shared by the claim and line provider loops -----------
 
 ProviderNames read_provider_names(InstRun& run, emc::RecordType type, int first_field) {
     ProviderNames names;
-    names.last = run.field(type, first_field);
-    names.first = run.field(type, first_field + 1);
-    names.middle = run.field(type, first_field + 2);
-    names.suffix = run.field(type, first_field + 3);
+    read_provider_names(run, type, first_field, names);
     return names;
+}
+
+void read_provider_names(InstRun& run, emc::RecordType type, int first_field, ProviderNames& names) {
+    names.last.assign(run.view(type, first_field));
+    names.first.assign(run.view(type, first_field + 1));
+    names.middle.assign(run.view(type, first_field + 2));
+    names.suffix.assign(run.view(type, first_field + 3));
 }
 
 emc::ProviderRecord provider_record(InstRun& run, const ProviderNames& names, emc::ProviderIdList& ids,
                                     bool mark) {
     emc::ProviderRecord record;
+    provider_record(run, names, ids, mark, record);
+    return record;
+}
+
+void provider_record(InstRun& run, const ProviderNames& names, emc::ProviderIdList& ids, bool mark,
+                     emc::ProviderRecord& record) {
     record.name = names.last;
     record.first_name = names.first;
+    record.identifier.clear();
+    record.qualifier.clear();
     int primary = emc::choose_primary_id(ids, mark, run.Is5010());
     if (primary >= 0) {
         const auto& entry = ids[static_cast<std::size_t>(primary)];
         record.identifier = entry.identifier;
         record.qualifier = entry.qualifier;
     }
-    return record;
 }
 
-bool write_provider_NM1(InstRun& run, const std::string& entity_code, const std::string& entity_type,
+bool write_provider_NM1(InstRun& run, std::string_view entity_code, std::string_view entity_type,
                         const ProviderNames& names, const emc::ProviderRecord& record) {
     return NM1_PROVIDER(run, entity_code, entity_type, names.last, names.first, names.middle, names.suffix,
                         record.qualifier, record.identifier);
@@ -68,20 +85,20 @@ std::string write_secondary_refs(InstRun& run, emc::ProviderIdList& ids, int lim
 
 // ---- Provider NM1 -------------------------------------------------------------
 
-bool NM1_PROVIDER(InstRun& run, const std::string& entity_code, const std::string& entity_type,
-                  const std::string& last_name, const std::string& first_name, const std::string& middle_name,
-                  const std::string& suffix, const std::string& qualifier, const std::string& identifier) {
+bool NM1_PROVIDER(InstRun& run, std::string_view entity_code, std::string_view entity_type,
+                  std::string_view last_name, std::string_view first_name, std::string_view middle_name,
+                  std::string_view suffix, std::string_view qualifier, std::string_view identifier) {
     auto& seg = run.seg;
     seg.add("NM1");
     seg.add(entity_code);
     seg.add(entity_type);
-    x12out::add_cut_and_trim(run, last_name, x12out::version_width(run, 35, 60));
-    x12out::add_cut_and_trim(run, first_name, x12out::version_width(run, 25, 35));
-    seg.addf("%.25s", middle_name.c_str());
+    add_cut_and_trim_view(run, last_name, x12out::version_width(run, 35, 60));
+    add_cut_and_trim_view(run, first_name, x12out::version_width(run, 25, 35));
+    seg.add_at_most(middle_name, 25);
     seg.add("");
-    seg.addf("%.10s", suffix.c_str());
+    seg.add_at_most(suffix, 10);
     seg.add(qualifier);
-    seg.addf("%.80s", identifier.c_str());
+    seg.add_at_most(identifier, 80);
     return seg.emit_segment(1, 10);
 }
 
@@ -93,7 +110,7 @@ bool NM1_SERVICE_FACILITY(InstRun& run) {
     const std::string npi = run.field(it(20), 55);
     const std::string secondary = run.field(it(20), 46);
 
-    if (run.Is5010() && run.field(it(25), 13) != "Y") {
+    if (run.Is5010() && run.view(it(25), 13) != "Y") {
         // The billing provider's own address needs no facility loop; the
         // postal code does not count.
         const BillingProviderState& billing = run.billing;
@@ -115,10 +132,10 @@ bool NM1_SERVICE_FACILITY(InstRun& run) {
     const std::string tax_kind = run.field(it(20), 49);
     if (!npi.empty()) {
         seg.add("XX");
-        seg.addf("%.80s", npi.c_str());
+        seg.add_at_most(npi, 80);
     } else if (!run.Is5010() && !tax_identifier.empty() && starts_with_any(tax_kind, {"S", "E"})) {
         seg.add(starts_with(tax_kind, "S") ? "34" : "24");
-        seg.addf("%.80s", tax_identifier.c_str());
+        seg.add_at_most(tax_identifier, 80);
     }
     seg.emit_segment(1, 0);
     return true;
@@ -127,18 +144,18 @@ bool NM1_SERVICE_FACILITY(InstRun& run) {
 void N3_SERVICE_FACILITY(InstRun& run) {
     auto& seg = run.seg;
     seg.add("N3");
-    seg.addf("%.55s", run.field(it(20), 40).c_str());
-    seg.addf("%.55s", run.field(it(20), 41).c_str());
+    seg.add_at_most(run.view(it(20), 40), 55);
+    seg.add_at_most(run.view(it(20), 41), 55);
     seg.emit_segment(1, 4);
 }
 
 void N4_SERVICE_FACILITY(InstRun& run) {
     auto& seg = run.seg;
     seg.add("N4");
-    seg.addf("%.30s", run.field(it(20), 42).c_str());
-    seg.addf("%.2s", run.field(it(20), 43).c_str());
-    seg.addf("%.15s", x12out::facility_postal_code_rule(run, run.field(it(20), 44)).c_str());
-    seg.addf("%.3s", run.field(it(20), 45).c_str());
+    seg.add_at_most(run.view(it(20), 42), 30);
+    seg.add_at_most(run.view(it(20), 43), 2);
+    seg.add_at_most(x12out::facility_postal_code_rule(run, run.field(it(20), 44)), 15);
+    seg.add_at_most(run.view(it(20), 45), 3);
     seg.emit_segment(1, 4);
 }
 
@@ -155,7 +172,7 @@ void REF_SERVICE_FACILITY(InstRun& run) {
         if (!value.empty()) {
             seg.add("REF");
             seg.add("EI");
-            seg.addf("%.30s", value.c_str());
+            seg.add_at_most(value, 30);
             seg.emit_segment(1, 0);
         }
     }

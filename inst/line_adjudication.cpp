@@ -47,8 +47,8 @@ void CAS_2430(InstRun& run, int record_kind, const std::string& key) {
 }
 
 void write_line_adjudication(InstRun& run, int record_kind) {
-    const emc::LineAdjudicationList list =
-        emc::build_line_adjudication_list(run.emc, line_child_type(record_kind, 8), run.line.service_record);
+    emc::LineAdjudicationList& list = run.line.adjudications;
+    emc::build_line_adjudication_list(run.emc, line_child_type(record_kind, 8), run.line.service_record, list);
     for (const emc::LineAdjudicationEntry& entry : list) {
         if (entry.payer_id.empty()) break;
         SVD_2430(run, entry);

@@ -15,8 +15,9 @@ namespace {
 constexpr int kMaxSecondaryRefs = 20;
 
 // The first identifier not yet taken that a secondary REF would write.
-std::string first_secondary(const emc::ProviderIdList& list) {
-    for (const emc::ProviderIdEntry& entry : list) {
+std::string_view first_secondary(const emc::ProviderIdList& list) {
+    for (int i = 0; i < list.used; ++i) {
+        const emc::ProviderIdEntry& entry = list[static_cast<std::size_t>(i)];
         if (!entry.used && entry.qualifier != "XX" && !entry.identifier.empty()) return entry.identifier;
     }
     return {};
@@ -39,7 +40,7 @@ bool same_as_claim_provider(const LineProvider& line, const RememberedProvider& 
 }
 
 ClaimComparison claim_providers_for(const ClaimProvidersState& claim, const LineProviderRole& role) {
-    const std::string key = role.key;
+    const std::string_view key = role.key;
     if (key == "OPRL") return {&claim.operating, nullptr};
     if (key == "OOPL") return {&claim.other_operating, nullptr};
     if (key == "RNDL") return {&claim.attending, &claim.rendering};
@@ -47,23 +48,26 @@ ClaimComparison claim_providers_for(const ClaimProvidersState& claim, const Line
 }
 
 bool NM1_2420(InstRun& run, int record_kind, const LineProviderRole& role) {
-    emc::ProviderIdList ids = emc::build_provider_ids(run.emc, line_child_type(record_kind, 4),
-                                                      run.line.service_record, role.key, run.Is5010());
+    emc::ProviderIdList& ids = run.line.provider_ids;
+    emc::build_provider_ids(run.emc, line_child_type(record_kind, 4), run.line.service_record, role.key,
+                            run.Is5010(), ids);
     const int names = first_line_child(run, record_kind, 3);
-    const std::string middle = run.emc.field_at(names, role.name_field + 2);
-    const std::string suffix = run.emc.field_at(names, role.name_field + 3);
+    const std::string_view middle = run.emc.field_view_at(names, role.name_field + 2);
+    const std::string_view suffix = run.emc.field_view_at(names, role.name_field + 3);
 
-    LineProvider provider;
-    provider.last_name = run.emc.field_at(names, role.name_field);
-    provider.first_name = run.emc.field_at(names, role.name_field + 1);
+    LineProvider& provider = run.line.provider;
+    provider.last_name.assign(run.emc.field_view_at(names, role.name_field));
+    provider.first_name.assign(run.emc.field_view_at(names, role.name_field + 1));
+    provider.qualifier.clear();
+    provider.identifier.clear();
     const int primary = emc::choose_primary_id(ids, true, run.Is5010());
     if (primary >= 0) {
         provider.qualifier = ids[primary].qualifier;
         provider.identifier = ids[primary].identifier;
     }
-    provider.secondary_identifier = first_secondary(ids);
+    provider.secondary_identifier.assign(first_secondary(ids));
 
-    if (run.field(emc::it(25), role.force_field) != "Y") {
+    if (run.view(emc::it(25), role.force_field) != "Y") {
         const ClaimComparison claim = claim_providers_for(run.claim_providers, role);
         for (const RememberedProvider* slot : {claim.first, claim.second}) {
             if (slot != nullptr && same_as_claim_provider(provider, *slot)) return false;
@@ -87,6 +91,9 @@ bool NM1_2420(InstRun& run, int record_kind, const LineProviderRole& role) {
 }
 
 void write_line_providers(InstRun& run, int record_kind) {
+    // Without a name record and without identifier records every role's NM1
+    // would hold nothing but its entity codes, too short to be written.
+    if (first_line_child(run, record_kind, 3) == 0 && first_line_child(run, record_kind, 4) == 0) return;
     for (const LineProviderRole& role : kLineProviderRoles) NM1_2420(run, record_kind, role);
 }
 

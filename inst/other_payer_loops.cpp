@@ -69,7 +69,7 @@ void authorization_REFs(InstRun& run) {
 void write_other_subscriber_name(InstRun& run) {
     ProviderNames names = read_provider_names(run, it(30), 38);
     bool organisation = names.first.empty() && names.middle.empty() && names.suffix.empty() &&
-                        (!run.Is5010() || run.field(it(30), 18) == "20");
+                        (!run.Is5010() || run.view(it(30), 18) == "20");
     if (!NM1_PROVIDER(run, "IL", organisation ? "2" : "1", names.last, names.first, names.middle, names.suffix,
                       "MI", run.field(it(30), 44))) {
         return;

@@ -42,8 +42,8 @@ void SBR_2320(InstRun& run) {
     seg.add("SBR");
     seg.addf("%s", x12out::payer_responsibility(run.field(it(30), 2)).c_str());
     seg.addf("%s", relationship.c_str());
-    seg.addf("%.30s", group_number.c_str());
-    seg.addf("%.60s", group_name.c_str());
+    seg.add_at_most(group_number, 30);
+    seg.add_at_most(group_name, 60);
     for (int element = 5; element <= 8; ++element) seg.add("");
     seg.addf("%s", run.field(it(30), 33).c_str());
     seg.emit_segment(1, 3);
@@ -54,17 +54,17 @@ void CAS_2320(InstRun& run) {
 }
 
 void build_payer_amount_table(InstRun& run) {
-    run.other_subscriber.amounts = emc::build_amount_table(run.emc, true);
+    emc::build_amount_table(run.emc, true, run.other_subscriber.amounts);
 }
 
 void DMG_2320(InstRun& run) {
     auto& seg = run.seg;
     seg.add("DMG");
     seg.add("D8");
-    if (run.field(it(30), 18) == "18") {
+    if (run.view(it(30), 18) == "18") {
         // The patient is the other subscriber.
         seg.addf("%s", run.field(it(20), 8).c_str());
-        seg.addf("%.1s", run.field(it(20), 7).c_str());
+        seg.add_at_most(run.view(it(20), 7), 1);
     } else {
         std::string birth_date = run.field(it(30), 27);
         if (birth_date.empty() || starts_with(birth_date, "00000000")) {
@@ -89,15 +89,16 @@ void OI_2320(InstRun& run) {
     seg.add("OI");
     seg.add("");
     seg.add("");
-    seg.addf("%.1s", run.field(it(30), 17).c_str());
+    seg.add_at_most(run.view(it(30), 17), 1);
     seg.add("");
     seg.add("");
-    seg.addf("%.1s", release.c_str());
+    seg.add_at_most(release, 1);
     seg.emit_segment(1, 6);
 }
 
 void MIA_2320(InstRun& run) {
-    const emc::AmountTable amounts = emc::build_amount_table(run.emc, false);
+    emc::AmountTable& amounts = run.other_subscriber.unmarked_amounts;
+    emc::build_amount_table(run.emc, false, amounts);
     auto& seg = run.seg;
     seg.add("MIA");
     seg.add(payer_amount(amounts, "I01"));
@@ -115,7 +116,8 @@ void MIA_2320(InstRun& run) {
 }
 
 void MOA_2320(InstRun& run) {
-    const emc::AmountTable amounts = emc::build_amount_table(run.emc, false);
+    emc::AmountTable& amounts = run.other_subscriber.unmarked_amounts;
+    emc::build_amount_table(run.emc, false, amounts);
     auto& seg = run.seg;
     seg.add("MOA");
     seg.add(payer_amount(amounts, "O01"));
@@ -129,8 +131,8 @@ void MOA_2320(InstRun& run) {
 void N3_2330(InstRun& run, const std::string& line1, const std::string& line2) {
     auto& seg = run.seg;
     seg.add("N3");
-    seg.addf("%.55s", line1.c_str());
-    seg.addf("%.55s", line2.c_str());
+    seg.add_at_most(line1, 55);
+    seg.add_at_most(line2, 55);
     seg.emit_segment(1, 2);
 }
 
@@ -140,10 +142,10 @@ void N4_2330(InstRun& run, const std::string& city, const std::string& state, st
     if (city.empty() || (state.empty() && country.empty()) || postal_code.empty()) return;
     auto& seg = run.seg;
     seg.add("N4");
-    seg.addf("%.30s", city.c_str());
+    seg.add_at_most(city, 30);
     seg.addf("%s", state.c_str());
     seg.addf("%s", postal_code.c_str());
-    seg.addf("%.3s", country.c_str());
+    seg.add_at_most(country, 3);
     seg.emit_segment(1, 2);
 }
 
@@ -156,7 +158,7 @@ void REF_2330A(InstRun& run) {
         if (!(qualifier == "SY" || (!run.Is5010() && (qualifier == "23" || qualifier == "IG")))) continue;
         auto& seg = run.seg;
         seg.add("REF");
-        seg.addf("%.3s", qualifier.c_str());
+        seg.add_at_most(qualifier, 3);
         x12out::add_cut_and_trim(run, identifier, width);
         seg.emit_segment(1, 0);
     }
@@ -169,7 +171,7 @@ void NM1_2330C(InstRun& run) {
     seg.add("1");
     for (int element = 3; element <= 7; ++element) seg.add("");
     seg.add("MI");
-    seg.addf("%.80s", run.field(it(30), 32).c_str());
+    seg.add_at_most(run.view(it(30), 32), 80);
     // "NM1*QC*1******MI" alone (no identifier) is not written.
     seg.emit_segment(1, 17);
 }
@@ -189,7 +191,7 @@ bool NM1_OTHER_PAYER_FACILITY(InstRun& run) {
 void REF_OTHER_PAYER_FACILITY(InstRun& run) {
     auto& seg = run.seg;
     seg.add("REF");
-    seg.addf("%.3s", run.field(it(30), 37).c_str());
+    seg.add_at_most(run.view(it(30), 37), 3);
     x12out::add_cut_and_trim(run, run.field(it(30), 36), x12out::version_width(run, 30, 50));
     seg.emit_segment(1, 6);
 }

@@ -18,6 +18,8 @@ struct OtherSubscriberState {
     // The payer's 39 amounts with two decimals, an amount of zero marked "Z"
     // (written as an explicit zero): the 2320 AMT segments.
     emc::AmountTable amounts{};
+    // The same amounts without the zero mark, for MIA and MOA.
+    emc::AmountTable unmarked_amounts{};
 };
 
 void SBR_2320(InstRun& run);

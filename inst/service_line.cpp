@@ -17,28 +17,35 @@ namespace {
 using emc::implied_decimal;
 using x12out::starts_with;
 
-// A field of the current service record.
-std::string line_field(const InstRun& run, int field) {
-    return field == 0 ? std::string() : run.emc.field_at(run.line.service_record, field);
+// A field of the current service record (empty for field 0), as a view
+// into the stored record.
+std::string_view line_field(const InstRun& run, int field) {
+    return field == 0 ? std::string_view() : run.emc.field_view_at(run.line.service_record, field);
 }
 
 // A date that is blank or begins with "00000000" stands for no date.
-bool no_date(const std::string& date) { return date.empty() || starts_with(date, "00000000"); }
+bool no_date(std::string_view date) { return date.empty() || date.starts_with("00000000"); }
 
 // The line description of a 60 or 61 line (66-10); 50 lines have none.
-std::string line_description(const InstRun& run, int record_kind) {
+std::string_view line_description(const InstRun& run, int record_kind) {
     if (record_kind == 50) return {};
-    return run.emc.field_at(first_line_child(run, record_kind, 6), 10);
+    return run.emc.field_view_at(first_line_child(run, record_kind, 6), 10);
+}
+
+// Appends at most n characters of a text, up to a NUL (as "%.ns" prints it).
+void append_at_most(std::string& out, std::string_view text, std::size_t n) {
+    text = text.substr(0, n);
+    out.append(text.substr(0, text.find('\0')));
 }
 
 // SV202: qualifier, procedure code, the modifiers up to the first empty one
 // (two characters each) and, in 005010, the description after the fourth
 // modifier position.
 std::string procedure_composite(const InstRun& run, int record_kind, const LineFields& f,
-                                const std::string& revenue_code, const std::string& procedure) {
+                                std::string_view revenue_code, std::string_view procedure) {
     const bool is5010 = run.Is5010();
     const char c = run.seg.delimiters().component;
-    std::string qualifier = line_field(run, f.procedure_qualifier);
+    std::string_view qualifier = line_field(run, f.procedure_qualifier);
     if (qualifier.empty()) {
         // Accommodation revenue codes 002x carry a HIPPS rate code.
         if (starts_with(revenue_code, "002")) qualifier = is5010 ? "HP" : "ZZ";
@@ -46,47 +53,75 @@ std::string procedure_composite(const InstRun& run, int record_kind, const LineF
     }
     if (is5010 && qualifier == "ZZ") qualifier = "HP";
 
-    std::string composite = qualifier + c + x12out::strprintf("%.40s", procedure.c_str());
+    std::string composite(qualifier);
+    composite += c;
+    append_at_most(composite, procedure, 40);
     int modifiers = 0;
     for (int field : f.modifiers) {
-        std::string modifier = emc::cut_to(line_field(run, field), 2);
+        const std::string_view modifier = line_field(run, field).substr(0, 2);
         if (modifier.empty()) break;
-        composite += c + modifier;
+        composite += c;
+        composite.append(modifier);
         ++modifiers;
     }
-    const std::string description = line_description(run, record_kind);
+    const std::string_view description = line_description(run, record_kind);
     if (is5010 && !description.empty()) {
         composite.append(static_cast<std::size_t>(4 - modifiers), c);
-        composite += c + x12out::strprintf("%.80s", description.c_str());
+        composite += c;
+        append_at_most(composite, description, 80);
     }
     return composite;
 }
 
 // SV206 (004010): a rate "Z..." is an explicit zero; a zero rate is written
 // only for the room and board revenue codes 0100 to 0219.
-std::string unit_rate(const InstRun& run, const LineFields& f, const std::string& revenue_code) {
+std::string unit_rate(const InstRun& run, const LineFields& f, std::string_view revenue_code) {
     if (run.Is5010()) return {};
-    const std::string rate = line_field(run, f.unit_rate);
+    const std::string_view rate = line_field(run, f.unit_rate);
     if (starts_with(rate, "Z")) return "0";
     std::string amount = implied_decimal(rate, 2);
     if (amount != "0") return amount;
-    const std::string code = revenue_code.substr(0, 4);
+    const std::string_view code = revenue_code.substr(0, 4);
     return code >= "0100" && code <= "0219" ? amount : std::string();
 }
 
-// One service line: loop 2400 and its 2410, 2420 and 2430 loops.
-void write_service_line(InstRun& run, int record_kind, const LineFields& fields) {
-    LX_2400(run, run.line.line_number);
-    SV2_2400(run, record_kind, fields);
-    PWK_2400(run, record_kind);
-    DTP_2400(run, fields);
-    REF_AMT_2400(run, fields);
+// The 2410, 2420 and 2430 loops of a line.
+void write_child_loops(InstRun& run, int record_kind) {
     if (record_kind != 50 && LIN_2410(run)) {
         CTP_2410(run);
         REF_2410(run);
     }
     if (run.Is5010()) write_line_providers(run, record_kind);
     write_line_adjudication(run, record_kind);
+}
+
+// One service line: loop 2400 and its 2410, 2420 and 2430 loops. The
+// segments that come from the service record's children are the same for
+// every line of the record: the first line (`first`) writes and keeps them,
+// the others write them again. Their writers move only the cursors of the
+// child types, each walk starting from the first record, so the cursors end
+// where one pass leaves them either way.
+void write_service_line(InstRun& run, int record_kind, const LineFields& fields, bool first) {
+    auto& st = run.line;
+    auto& seg = run.seg;
+    LX_2400(run, st.line_number);
+    SV2_2400(run, record_kind, fields);
+    if (first) {
+        seg.begin_recording(st.paperwork);
+        PWK_2400(run, record_kind);
+        seg.end_recording();
+    } else {
+        seg.replay(st.paperwork);
+    }
+    DTP_2400(run, fields);
+    REF_AMT_2400(run, fields);
+    if (first) {
+        seg.begin_recording(st.child_loops);
+        write_child_loops(run, record_kind);
+        seg.end_recording();
+    } else {
+        seg.replay(st.child_loops);
+    }
 }
 
 }  // namespace
@@ -169,7 +204,7 @@ LineFields line_fields(int record_kind, int slot) {
     return f;
 }
 
-bool is_service_line(const std::string& revenue_code) {
+bool is_service_line(std::string_view revenue_code) {
     std::size_t i = 0;
     while (i < revenue_code.size() && revenue_code[i] == ' ') ++i;
     for (; i < revenue_code.size() && revenue_code[i] >= '0' && revenue_code[i] <= '9'; ++i) {
@@ -205,10 +240,12 @@ void write_service_lines(InstRun& run) {
              record = run.emc.select_EMC_record(type, emc::kNext)) {
             st.record_kind = kind;
             st.service_record = record;
+            bool first = true;
             for (int slot : slots) {
                 const LineFields fields = line_fields(kind, slot);
                 if (!is_service_line(line_field(run, fields.revenue_code))) continue;
-                write_service_line(run, kind, fields);
+                write_service_line(run, kind, fields, first);
+                first = false;
                 ++st.line_number;
             }
         }
@@ -223,17 +260,17 @@ void LX_2400(InstRun& run, int line_number) { x12out::write_LX(run, line_number)
 
 void SV2_2400(InstRun& run, int record_kind, const LineFields& f) {
     const bool is5010 = run.Is5010();
-    const std::string revenue_code = line_field(run, f.revenue_code);
-    const std::string procedure = line_field(run, f.procedure_code);
+    const std::string_view revenue_code = line_field(run, f.revenue_code);
+    const std::string_view procedure = line_field(run, f.procedure_code);
 
-    std::string unit = line_field(run, f.unit_qualifier);
+    std::string_view unit = line_field(run, f.unit_qualifier);
     if (unit.empty() || (is5010 && unit == "F2")) unit = "UN";
     std::string non_covered = implied_decimal(line_field(run, f.non_covered_charge), 2);
     if (non_covered == "0") non_covered.clear();
 
     auto& seg = run.seg;
     seg.add("SV2");
-    seg.addf("%.40s", revenue_code.c_str());                                               // SV201
+    seg.add_at_most(revenue_code, 40);                                                     // SV201
     seg.add(procedure.empty() ? std::string()
                               : procedure_composite(run, record_kind, f, revenue_code, procedure));  // SV202
     seg.add(implied_decimal(line_field(run, f.charge), 2));                                // SV203
@@ -245,8 +282,8 @@ void SV2_2400(InstRun& run, int record_kind, const LineFields& f) {
 }
 
 void PWK_2400(InstRun& run, int record_kind) {
-    const emc::PaperworkList list =
-        emc::build_paperwork_list(run.emc, line_child_type(record_kind, 5), run.line.service_record);
+    emc::PaperworkList& list = run.line.paperwork_list;
+    emc::build_paperwork_list(run.emc, line_child_type(record_kind, 5), run.line.service_record, list);
     auto& seg = run.seg;
     // What loop 2400 allows: 10 PWK in 005010, 5 in 004010.
     const int limit = run.Is5010() ? 10 : 5;
@@ -254,14 +291,14 @@ void PWK_2400(InstRun& run, int record_kind) {
     for (const emc::PaperworkEntry& entry : list) {
         if (entry.report_type.empty() || taken++ == limit) break;
         seg.add("PWK");
-        seg.addf("%.2s", entry.report_type.c_str());        // PWK01
-        seg.addf("%.2s", entry.transmission_code.c_str());  // PWK02
+        seg.add_at_most(entry.report_type, 2);        // PWK01
+        seg.add_at_most(entry.transmission_code, 2);  // PWK02
         seg.add("");                                        // PWK03
         seg.add("");                                        // PWK04
         if (!entry.control_number.empty()) {
             const std::string qualifier = entry.qualifier.empty() ? std::string("AC") : entry.qualifier;
-            seg.addf("%.2s", qualifier.c_str());             // PWK05
-            seg.addf("%.80s", entry.control_number.c_str());  // PWK06
+            seg.add_at_most(qualifier, 2);             // PWK05
+            seg.add_at_most(entry.control_number, 80);  // PWK06
         }
         seg.emit_segment(1, 0);
     }
@@ -269,18 +306,21 @@ void PWK_2400(InstRun& run, int record_kind) {
 
 void DTP_2400(InstRun& run, const LineFields& f) {
     if (!run.Is5010()) {
-        const std::string assessment = line_field(run, f.assessment_date);
+        const std::string_view assessment = line_field(run, f.assessment_date);
         if (!no_date(assessment)) {
-            DTP_2300(run, "866", "D8", assessment);
+            DTP_2300(run, "866", "D8", std::string(assessment));
             return;
         }
     }
-    const std::string from = line_field(run, f.from_date);
+    const std::string_view from = line_field(run, f.from_date);
     if (no_date(from)) return;
-    std::string dates = emc::cut_to(from, 8);
-    const std::string to = line_field(run, f.to_date);
-    if (!no_date(to)) dates += "-" + to;
-    DTP_2300(run, "472", "RD8-D8-TRIM", dates);
+    std::string dates(from.substr(0, 8));
+    const std::string_view to = line_field(run, f.to_date);
+    if (!no_date(to)) {
+        dates += '-';
+        dates.append(to);
+    }
+    DTP_2300(run, "472", "RD8-D8-TRIM", std::move(dates));
 }
 
 void REF_AMT_2400(InstRun& run, const LineFields& f) {

@@ -14,9 +14,13 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "emc/code_lists.h"
 #include "emc/record_types.h"
+#include "inst/line_providers.h"
+#include "x12out/segment_writer.h"
 
 namespace inst {
 
@@ -51,12 +55,23 @@ LineFields line_fields(int record_kind, int slot);
 // Whether a revenue code makes its slot a service line: read as a decimal
 // number (leading blanks skipped, digits up to the first other character),
 // it is not 0.
-bool is_service_line(const std::string& revenue_code);
+bool is_service_line(std::string_view revenue_code);
 
 struct ServiceLineState {
     int line_number = 0;     // LX01 of the line being written; from 1 per claim
     int record_kind = 0;     // 50, 60 or 61: the service record type being walked
     int service_record = 0;  // the current service record (claim table record number)
+    // What the first line of the current service record wrote from the
+    // record's children, written again for its other lines: PWK, and the
+    // 2410, 2420 and 2430 loops.
+    x12out::SegmentRecording paperwork;
+    x12out::SegmentRecording child_loops;
+    // The lists the line writers build from the children, kept from one
+    // service record to the next so that their buffers are reused.
+    emc::PaperworkList paperwork_list{};
+    emc::ProviderIdList provider_ids{};
+    LineProvider provider;
+    emc::LineAdjudicationList adjudications{};
 };
 
 // Every service line of the claim: the 50 records, then the 60, then the 61,

@@ -48,7 +48,7 @@ void NM1_1000A(InstRun& run) {
     std::string submitter = run.field(it(10), 33);
     if (submitter.empty()) submitter = run.field(it(1), 36);
     if (submitter.empty()) submitter = run.field(it(1), 2);
-    seg.addf("%.80s", submitter.c_str());
+    seg.add_at_most(submitter, 80);
     seg.emit_segment(1, 0);
 }
 
@@ -58,7 +58,7 @@ void PER_1000A(InstRun& run) {
     seg.add("PER");
     seg.add("IC");
     if (run.Is5010()) {
-        seg.addf("%.60s", run.field(it(1), 24).c_str());
+        seg.add_at_most(run.view(it(1), 24), 60);
     } else {
         add_004010_contact_name(run);
     }
@@ -89,7 +89,7 @@ void NM1_1000B(InstRun& run) {
     seg.add("46");
     std::string receiver = run.field(it(1), 35);
     if (receiver.empty()) receiver = run.field(it(1), 6);
-    seg.addf("%.80s", receiver.c_str());
+    seg.add_at_most(receiver, 80);
     seg.emit_segment(1, 0);
 }
 

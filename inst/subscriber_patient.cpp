@@ -19,7 +19,7 @@ using x12out::starts_with;
 using x12out::version_width;
 
 // The patient is the subscriber: relationship 30-18 "18".
-bool patient_is_subscriber(InstRun& run) { return run.field(it(30), 18) == "18"; }
+bool patient_is_subscriber(InstRun& run) { return run.view(it(30), 18) == "18"; }
 
 // A date field that holds no date: empty or zeros.
 bool no_date(const std::string& date) { return date.empty() || starts_with(date, "00000000"); }
@@ -30,7 +30,7 @@ constexpr int kSubscriberPairs[2][2] = {{48, 47}, {50, 49}};
 
 void write_reference(InstRun& run, const std::string& qualifier, const std::string& identifier) {
     run.seg.add("REF");
-    run.seg.addf("%.3s", qualifier.c_str());
+    run.seg.add_at_most(qualifier, 3);
     add_cut_and_trim(run, identifier, version_width(run, 30, 50));
     run.seg.emit_segment(1, 0);
 }
@@ -59,10 +59,10 @@ void SBR_2000B(InstRun& run) {
     // in for 30-34 only without a group number.
     std::string group_number = run.field(it(30), 42);
     if (starts_with(group_number, "UNKNOWN")) group_number.clear();
-    seg.addf("%.30s", group_number.c_str());
+    seg.add_at_most(group_number, 30);
     std::string group_name = run.field(it(30), 34);
     if (group_name.empty() && group_number.empty()) group_name = run.field(it(30), 43);
-    seg.addf("%.60s", group_name.c_str());
+    seg.add_at_most(group_name, 60);
     for (int i = 0; i < 4; ++i) seg.add("");
     seg.addf("%s", run.field(it(30), 33).c_str());
     seg.emit_segment(1, 0);
@@ -75,7 +75,7 @@ void NM1_2010BA(InstRun& run) {
     bool person = !first.empty() || !middle.empty() || !suffix.empty();
     // 005010: only a subscriber with relationship "20" (employee) may be an
     // organisation.
-    if (v.Is5010 && run.field(it(30), 18) != "20") person = true;
+    if (v.Is5010 && run.view(it(30), 18) != "20") person = true;
 
     auto& seg = run.seg;
     seg.add("NM1");
@@ -83,12 +83,12 @@ void NM1_2010BA(InstRun& run) {
     seg.add(person ? "1" : "2");
     add_cut_and_trim(run, last, version_width(run, 35, 60));
     add_cut_and_trim(run, first, version_width(run, 25, 35));
-    seg.addf("%.25s", middle.c_str());
+    seg.add_at_most(middle, 25);
     seg.add("");
-    seg.addf("%.10s", suffix.c_str());
+    seg.add_at_most(suffix, 10);
     if (person || !v.Is5010 || v.Is5010Base || v.Is5010A1) {
         seg.add("MI");
-        seg.addf("%.80s", run.field(it(30), 44).c_str());
+        seg.add_at_most(run.view(it(30), 44), 80);
     }
     seg.emit_segment(1, 0);
 }
@@ -96,18 +96,18 @@ void NM1_2010BA(InstRun& run) {
 void N3_2010BA(InstRun& run) {
     auto& seg = run.seg;
     seg.add("N3");
-    seg.addf("%.55s", run.field(it(31), 18).c_str());
-    seg.addf("%.55s", run.field(it(31), 19).c_str());
+    seg.add_at_most(run.view(it(31), 18), 55);
+    seg.add_at_most(run.view(it(31), 19), 55);
     seg.emit_segment(1, 2);
 }
 
 void N4_2010BA(InstRun& run) {
     auto& seg = run.seg;
     seg.add("N4");
-    seg.addf("%.30s", run.field(it(31), 20).c_str());
-    seg.addf("%.2s", run.field(it(31), 7).c_str());
-    seg.addf("%.11s", postal_code_rule(run.field(it(31), 8)).c_str());
-    seg.addf("%.3s", run.field(it(31), 17).c_str());
+    seg.add_at_most(run.view(it(31), 20), 30);
+    seg.add_at_most(run.view(it(31), 7), 2);
+    seg.add_at_most(postal_code_rule(run.field(it(31), 8)), 11);
+    seg.add_at_most(run.view(it(31), 17), 3);
     seg.emit_segment(1, 2);
 }
 
@@ -131,7 +131,7 @@ void DMG_2010BA(InstRun& run) {
     seg.add("DMG");
     seg.add("D8");
     seg.addf("%s", birth_date.c_str());
-    seg.addf("%.1s", sex.c_str());
+    seg.add_at_most(sex, 1);
     seg.emit_segment(1, 0);
 }
 
@@ -151,7 +151,7 @@ void REF_2010BA(InstRun& run) {
 void REF_2010BA_CA_Y4(InstRun& run) {
     for (const auto& pair : kSubscriberPairs) {
         std::string identifier = run.field(it(30), pair[1]);
-        if (run.field(it(30), pair[0]) != "Y4" || identifier.empty()) continue;
+        if (run.view(it(30), pair[0]) != "Y4" || identifier.empty()) continue;
         write_reference(run, "Y4", identifier);
         return;
     }
@@ -167,7 +167,7 @@ void NM1_2010BB(InstRun& run) {
     seg.add("PI");
     std::string payer_identifier = run.field(it(30), 29);
     if (payer_identifier.empty()) payer_identifier = run.field(it(30), 5);
-    seg.addf("%.80s", payer_identifier.c_str());
+    seg.add_at_most(payer_identifier, 80);
     seg.emit_segment(1, 0);
 }
 
@@ -176,8 +176,8 @@ void N3_2010BB(InstRun& run) {
     if (line1.empty()) return;
     auto& seg = run.seg;
     seg.add("N3");
-    seg.addf("%.55s", line1.c_str());
-    seg.addf("%.55s", run.field(it(32), 12).c_str());
+    seg.add_at_most(line1, 55);
+    seg.add_at_most(run.view(it(32), 12), 55);
     seg.emit_segment(1, 2);
 }
 
@@ -187,7 +187,7 @@ void N4_2010BB(InstRun& run) {
     if (city.empty() || state.empty() || postal.empty()) return;
     auto& seg = run.seg;
     seg.add("N4");
-    seg.addf("%.30s", city.c_str());
+    seg.add_at_most(city, 30);
     seg.addf("%s", state.c_str());
     seg.addf("%s", postal_code_rule(postal).c_str());
     seg.emit_segment(1, 2);
@@ -225,13 +225,13 @@ void NM1_2010CA(InstRun& run) {
     seg.add("1");
     add_cut_and_trim(run, run.field(it(25), 4), version_width(run, 35, 60));
     add_cut_and_trim(run, run.field(it(25), 5), version_width(run, 25, 35));
-    seg.addf("%.25s", run.field(it(25), 6).c_str());
+    seg.add_at_most(run.view(it(25), 6), 25);
     seg.add("");
-    seg.addf("%.10s", run.field(it(25), 7).c_str());
+    seg.add_at_most(run.view(it(25), 7), 10);
     std::string patient_identifier = run.field(it(30), 32);
     if (!run.Is5010() && !patient_identifier.empty()) {
         seg.add("MI");
-        seg.addf("%.80s", patient_identifier.c_str());
+        seg.add_at_most(patient_identifier, 80);
     }
     seg.emit_segment(1, 0);
 }
@@ -239,18 +239,18 @@ void NM1_2010CA(InstRun& run) {
 void N3_2010CA(InstRun& run) {
     auto& seg = run.seg;
     seg.add("N3");
-    seg.addf("%.55s", run.field(it(25), 8).c_str());
-    seg.addf("%.55s", run.field(it(25), 9).c_str());
+    seg.add_at_most(run.view(it(25), 8), 55);
+    seg.add_at_most(run.view(it(25), 9), 55);
     seg.emit_segment(1, 0);
 }
 
 void N4_2010CA(InstRun& run) {
     auto& seg = run.seg;
     seg.add("N4");
-    seg.addf("%.30s", run.field(it(25), 10).c_str());
-    seg.addf("%.2s", run.field(it(20), 15).c_str());
-    seg.addf("%.11s", postal_code_rule(run.field(it(20), 16)).c_str());
-    seg.addf("%.3s", run.field(it(20), 54).c_str());
+    seg.add_at_most(run.view(it(25), 10), 30);
+    seg.add_at_most(run.view(it(20), 15), 2);
+    seg.add_at_most(postal_code_rule(run.field(it(20), 16)), 11);
+    seg.add_at_most(run.view(it(20), 54), 3);
     seg.emit_segment(1, 0);
 }
 
@@ -261,7 +261,7 @@ void DMG_2010CA(InstRun& run) {
     seg.add("DMG");
     seg.add("D8");
     seg.addf("%s", run.field(it(20), 8).c_str());
-    seg.addf("%.1s", run.field(it(20), 7).c_str());
+    seg.add_at_most(run.view(it(20), 7), 1);
     seg.emit_segment(1, 0);
 }
 

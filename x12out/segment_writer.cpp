@@ -139,6 +139,7 @@ void SegmentWriter::write_out(std::string_view text) {
     // Straight into the stream's buffer, as ostream::write would put it but
     // without its sentry for every segment; a stream in error takes nothing
     // more, and a short write marks it bad.
+    if (recording_ != nullptr) recording_->text.append(text);
     std::streambuf* buffer = out_.rdbuf();
     if (!out_.good() || buffer == nullptr) {
         out_.setstate(std::ios::failbit);
@@ -148,10 +149,28 @@ void SegmentWriter::write_out(std::string_view text) {
     if (buffer->sputn(text.data(), n) != n) out_.setstate(std::ios::badbit);
 }
 
+void SegmentWriter::begin_recording(SegmentRecording& recording) {
+    recording.text.clear();
+    recording.count = 0;
+    recording_ = &recording;
+    count_at_recording_ = SegmentCount;
+}
+
+void SegmentWriter::end_recording() {
+    if (recording_ == nullptr) return;
+    recording_->count = SegmentCount - count_at_recording_;
+    recording_ = nullptr;
+}
+
+void SegmentWriter::replay(const SegmentRecording& recording) {
+    if (!recording.text.empty()) write_out(recording.text);
+    SegmentCount += recording.count;
+}
+
 void SegmentWriter::drop_unpaired_nm108() {
     const std::string_view text = SegmentBuffer.view();
     const char sep = delimiters_.element;
-    if (text.size() < 4 || text.substr(0, 3) != "NM1" || text[3] != sep) return;
+    if (text.size() < 4 || text[0] != 'N' || text[1] != 'M' || text[2] != '1' || text[3] != sep) return;
     if (std::count(text.begin(), text.end(), sep) != 8) return;  // NM108 is not the last element
     while (SegmentBuffer.back() != sep) SegmentBuffer.pop_back();
     while (!SegmentBuffer.empty() && SegmentBuffer.back() == sep) SegmentBuffer.pop_back();

@@ -54,6 +54,13 @@ private:
     std::size_t size_ = 0;
 };
 
+// Segments as they were written, to be written again unchanged: their text
+// (terminators included) and what they added to SegmentCount.
+struct SegmentRecording {
+    std::string text;
+    unsigned long count = 0;
+};
+
 class SegmentWriter {
 public:
     static constexpr std::size_t kProfessionalCapacity = 1024;
@@ -79,6 +86,12 @@ public:
             add_cut(value);
         }
     }
+    // Appends at most n characters of value, up to a NUL (as "%.ns" prints
+    // it), followed by the element separator.
+    void add_at_most(std::string_view value, std::size_t n) {
+        value = value.substr(0, n);
+        add(value.substr(0, value.find('\0')));
+    }
     // Appends printf-formatted text followed by the element separator.
     void addf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Appends raw text without a separator (ISA16, GS08, composite parts).
@@ -93,6 +106,14 @@ public:
     // fixed-length ISA whose last element must never be stripped. Empties
     // the buffer.
     void emit_fixed_segment(unsigned increment = 0);
+
+    // From now on every segment written is also kept in `recording` (emptied
+    // first, its capacity kept) until end_recording. Call both between
+    // segments.
+    void begin_recording(SegmentRecording& recording);
+    void end_recording();
+    // Writes recorded segments again and counts them as they were counted.
+    void replay(const SegmentRecording& recording);
 
     std::ostream& output() { return out_; }
     std::size_t capacity() const { return capacity_; }
@@ -114,6 +135,8 @@ private:
     std::ostream& out_;
     Delimiters delimiters_;
     std::size_t capacity_;
+    SegmentRecording* recording_ = nullptr;
+    unsigned long count_at_recording_ = 0;
 };
 
 }  // namespace x12out

@@ -119,6 +119,15 @@ TEST(AmountTable, InstitutionalFromThePayersThirtyNine) {
     EXPECT_EQ(a[0].qualifier, "EAF");
     EXPECT_EQ(a[0].amount, "7");
     EXPECT_EQ(a[1].qualifier, "");
+
+    // Rebuilt in place for the next payer: nothing of the last one is left.
+    a[1] = {"A8", "3"};
+    t.select_EMC_record(it(30), 1);
+    build_amount_table(t, true, a);
+    EXPECT_EQ(a[0].qualifier, "D");
+    EXPECT_EQ(a[0].amount, "5");
+    EXPECT_EQ(find_amount(a, "A8", 0), -1);
+    EXPECT_EQ(a[1].amount, "");
 }
 
 TEST(AmountTable, AtMostFiftyOneAmounts) {
@@ -314,6 +323,45 @@ TEST(ProviderIds, ChildRecordsOfOneServiceRecord) {
     EXPECT_EQ(find_provider_id(list, "G2", 2, false), -1);
 }
 
+// A list rebuilt in place for another key or parent holds nothing of the
+// one before: no entry past the new ones, no used mark, no rewritten
+// qualifier, no other-payer identifier, not even from a record read and
+// then passed over.
+TEST(ProviderIds, ARebuiltListHoldsNothingOfTheLastOne) {
+    ClaimTable t = read_inst({inst("81", {{5, "ATT"}, {6, "1234567893"}, {7, "XX"}}),
+                              inst("81", {{5, "ATT"}, {6, "EMP1"}, {7, "EI"}}),
+                              inst("81", {{5, "ATT"}, {6, "LIC1"}, {7, "0B"}}),
+                              inst("81", {{5, "OPR"}, {6, "LIC2"}, {7, "0B"}}),
+                              inst("81", {{5, "OPR"}, {6, "DROPPED"}, {7, "EI"}}),  // not kept in 005010
+                              inst("60"), inst("64", {{4, "RNDL"}, {5, "S1"}, {6, "0B"}, {7, "P1"}}),
+                              inst("64", {{4, "RNDL"}, {5, "S2"}, {6, "1G"}, {7, "P2"}}),
+                              inst("60"), inst("64", {{4, "RNDL"}, {5, "S3"}, {6, "LU"}})});
+    ProviderIdList list;
+    build_provider_ids(t, "ATT", false, list);
+    EXPECT_EQ(choose_primary_id(list, true, false), 0);
+    EXPECT_EQ(next_secondary_id(list), 1);
+    EXPECT_EQ(list[1].qualifier, "EI");
+
+    build_provider_ids(t, "OPR", true, list);
+    EXPECT_EQ(list[0].identifier, "LIC2");
+    EXPECT_FALSE(list[0].used);
+    EXPECT_EQ(list.used, 1);
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        EXPECT_TRUE(list[i].identifier.empty() && list[i].qualifier.empty() && !list[i].used) << i;
+    }
+    EXPECT_EQ(next_secondary_id(list), 0);
+    EXPECT_EQ(next_secondary_id(list), -1);
+
+    build_provider_ids(t, it(64), t.first(it(60)), "RNDL", true, list);
+    EXPECT_EQ(list[1].other_payer_id, "P2");
+    build_provider_ids(t, it(64), t.last(it(60)), "RNDL", true, list);
+    EXPECT_EQ(list[0].identifier, "S3");
+    EXPECT_EQ(list[0].other_payer_id, "");
+    EXPECT_EQ(list[1].identifier, "");
+    EXPECT_EQ(list[1].other_payer_id, "");
+    EXPECT_EQ(find_provider_id(list, "1G", 0, false), -1);
+}
+
 TEST(ProviderRecords, SameProvider) {
     struct Case {
         ProviderRecord a, b;
@@ -360,6 +408,16 @@ TEST(ServiceLineLists, PaperworkAndAdjudication) {
     EXPECT_EQ(adj[0].remaining_amount, "-5");
     EXPECT_EQ(adj[1].payer_id, "");
     EXPECT_EQ(build_line_adjudication_list(t, it(58), t.last(it(50)))[0].payer_id, "");
+
+    // Rebuilt in place for the second record: nothing of the first is left.
+    build_paperwork_list(t, it(55), t.last(it(50)), pwk);
+    EXPECT_EQ(pwk[0].report_type, "77");
+    EXPECT_EQ(pwk[0].control_number, "");
+    EXPECT_EQ(pwk[1].report_type, "");
+    build_line_adjudication_list(t, it(58), t.last(it(50)), adj);
+    EXPECT_EQ(adj[0].payer_id, "");
+    EXPECT_EQ(adj[0].modifiers[0], "");
+    EXPECT_EQ(adj[0].paid_amount, "");
 }
 
 }  // namespace

@@ -81,6 +81,61 @@ TEST_F(SegmentWriterTest, IncrementZeroWritesWithoutCounting) {
     EXPECT_EQ(out.str(), "SE*4*0001~");
 }
 
+// Recorded segments are written again byte for byte and counted as they
+// were: dropped segments leave nothing, uncounted ones stay uncounted, and
+// only what was written between begin and end is kept.
+TEST_F(SegmentWriterTest, RecordedSegmentsAreWrittenAgainAsTheyWere) {
+    auto segment = [&](std::initializer_list<const char*> parts, unsigned increment) {
+        for (const char* part : parts) w.add(part);
+        w.emit_segment(increment, 0);
+    };
+    segment({"LX", "1"}, 1);
+    x12out::SegmentRecording recording;
+    recording.text = "left from before";
+    recording.count = 9;
+    w.begin_recording(recording);
+    segment({"PWK", "09", "AA"}, 1);
+    segment({"REF", "", ""}, 1);  // dropped
+    segment({"LIN", "", "N4", "00009012345"}, 1);
+    segment({"XX", "1"}, 0);
+    w.end_recording();
+    segment({"LX", "2"}, 1);
+    w.replay(recording);
+    segment({"LX", "3"}, 1);
+
+    EXPECT_EQ(recording.text, "PWK*09*AA~LIN**N4*00009012345~XX*1~");
+    EXPECT_EQ(recording.count, 2u);
+    EXPECT_EQ(out.str(), "LX*1~PWK*09*AA~LIN**N4*00009012345~XX*1~LX*2~PWK*09*AA~LIN**N4*00009012345~XX*1~LX*3~");
+    EXPECT_EQ(w.SegmentCount, 7u);
+
+    // Nothing recorded: nothing written, nothing counted.
+    x12out::SegmentRecording none;
+    w.begin_recording(none);
+    segment({"PWK"}, 1);
+    w.end_recording();
+    w.replay(none);
+    EXPECT_EQ(w.SegmentCount, 7u);
+    EXPECT_TRUE(none.text.empty());
+}
+
+// A replay into a stream in error writes nothing and leaves it failed, as
+// writing the segments again would.
+TEST(SegmentWriter, ReplayIntoAFailedStreamWritesNothing) {
+    std::ostringstream out;
+    SegmentWriter w(out, Delimiters{}, 1024);
+    x12out::SegmentRecording recording;
+    w.begin_recording(recording);
+    w.add("PWK");
+    w.add("09");
+    w.emit_segment(1, 0);
+    w.end_recording();
+    out.setstate(std::ios::badbit);
+    w.replay(recording);
+    EXPECT_EQ(out.str(), "PWK*09~");
+    EXPECT_TRUE(out.fail());
+    EXPECT_EQ(w.SegmentCount, 2u);
+}
+
 TEST(SegmentWriter, UsesTheDelimitersInForce) {
     std::ostringstream out;
     Delimiters d;
