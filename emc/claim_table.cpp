@@ -78,6 +78,7 @@ void ClaimTable::check_file_structure() {
 }
 
 void ClaimTable::check_value(const Record& r, int field, std::string_view value) const {
+    if (!check_values_ || value.empty()) return;
     require_valid_value(spec_, r.type, field, value, r.line);
 }
 

@@ -251,12 +251,14 @@ private:
         const std::string_view value{p, without_trailing_blanks(p, r.has_nul ? up_to_nul(p, n) : n, begin)};
         // An amount, quantity or date is checked where it is read for
         // converting.
-        if ((bounds & EmcSpec::kConvertedBit) != 0 && r.suspect && check_values_ && !value.empty())
+        if ((bounds & EmcSpec::kConvertedBit) != 0 && r.suspect) [[unlikely]]
             check_value(r, field, value);
         return value;
     }
-    // Throws FatalError (26) unless a converted field's value is one.
-    void check_value(const Record& r, int field, std::string_view value) const;
+    // Throws FatalError (26) when values are checked and a converted field
+    // holds something other than its kind. (Out of line: the field readers
+    // stay small.)
+    [[gnu::cold, gnu::noinline]] void check_value(const Record& r, int field, std::string_view value) const;
     // field_view's read of a chosen record: the text, remembered for
     // clear_EMC_field.
     std::string_view read_field(int record, int field) {
