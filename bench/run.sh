@@ -7,7 +7,8 @@
 #
 #   PROGRAMS  programs to measure, default "clmprof stsrept clminst ackrept"
 #             (clminst when bench/ holds its input generator bench_gen_inst.cpp)
-#   REPEATS   runs of every command; the fastest wall time counts (default 3)
+#   REPEATS   runs of every command; the median run by wall time counts
+#             (default 5)
 #   COUNTS    claims (clmprof, clminst), claim status units (stsrept) or
 #             acknowledged transaction sets (ackrept) per input file, default
 #             10000 100000
@@ -44,7 +45,7 @@ if [ ! -x /usr/bin/time ]; then
 fi
 
 programs=""
-repeats=3
+repeats=5
 while getopts "p:r:" opt; do
   case "$opt" in
     p) programs="$OPTARG" ;;
@@ -133,18 +134,17 @@ elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 mb() { awk -v n="$1" 'BEGIN { printf "%.1f", n / 1048576 }'; }
 rate() { awk -v n="$1" -v s="$2" 'BEGIN { if (s > 0) printf "%.0f", n / 1048576 / s; else print "-" }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }
-min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 max() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b > a) ? b : a }'; }
 peak_kb() { sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$1"; }
 cpu_s() {
   awk -F': ' '/User time \(seconds\)|System time \(seconds\)/ { s += $2 } END { printf "%.3f", s }' "$1"
 }
 
-# Runs a command REPEATS times; sets best_wall, best_cpu (of the fastest run)
-# and peak (largest resident size of all runs).
+# Runs a command REPEATS times; sets med_wall, med_cpu (of the median run by
+# wall time) and peak (largest resident size of all runs).
 measure() {
-  best_wall="" best_cpu="" peak=""
-  local i t0 t1 wall
+  peak=""
+  local i t0 t1 walls=() cpus=() median
   for ((i = 0; i < repeats; i++)); do
     t0=$(now)
     /usr/bin/time -v -o "$work/run.time" "$@" || {
@@ -152,13 +152,13 @@ measure() {
       exit 1
     }
     t1=$(now)
-    wall=$(elapsed "$t0" "$t1")
-    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
-      best_wall=$wall
-      best_cpu=$(cpu_s "$work/run.time")
-    fi
+    walls+=("$(elapsed "$t0" "$t1")")
+    cpus+=("$(cpu_s "$work/run.time")")
     peak=$(max "$peak" "$(peak_kb "$work/run.time")")
   done
+  median=$(for i in "${!walls[@]}"; do echo "${walls[$i]} $i"; done |
+    sort -n | awk -v n="${#walls[@]}" 'NR == int((n + 1) / 2) { print $2 }')
+  med_wall=${walls[$median]} med_cpu=${cpus[$median]}
 }
 
 printf '%-8s %7s %7s %7s | %6s %6s | %7s %7s %9s %8s | %5s %5s %9s | %7s %6s\n' \
@@ -173,13 +173,13 @@ for p in $programs; do
     cat "$input" >/dev/null  # into the page cache
 
     measure bash -c 'exec cat "$1" > /dev/null' _ "$input"
-    cat_s=$best_wall cat_cpu=$best_cpu
+    cat_s=$med_wall cat_cpu=$med_cpu
     measure cp "$input" "$work/copy"
-    cp_s=$best_wall
+    cp_s=$med_wall
     rm -f "$work/copy"
     "cmd_$p"
     measure "${cmd[@]}"
-    conv_s=$best_wall conv_cpu=$best_cpu conv_peak=$peak
+    conv_s=$med_wall conv_cpu=$med_cpu conv_peak=$peak
     out_bytes=$(stat -c %s "$work/$(out_"$p")")
 
     [ -n "$first_peak" ] || first_peak=$conv_peak
