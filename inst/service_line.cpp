@@ -104,24 +104,22 @@ void write_child_loops(InstRun& run, int record_kind) {
 void write_service_line(InstRun& run, int record_kind, const LineFields& fields, bool first) {
     auto& st = run.line;
     auto& seg = run.seg;
+    // Writes (and keeps) the segments on the first line, repeats them after.
+    auto shared = [&](x12out::SegmentRecording& kept, auto write) {
+        if (!first) {
+            seg.replay(kept);
+            return;
+        }
+        seg.begin_recording(kept);
+        write();
+        seg.end_recording();
+    };
     LX_2400(run, st.line_number);
     SV2_2400(run, record_kind, fields);
-    if (first) {
-        seg.begin_recording(st.paperwork);
-        PWK_2400(run, record_kind);
-        seg.end_recording();
-    } else {
-        seg.replay(st.paperwork);
-    }
+    shared(st.paperwork, [&] { PWK_2400(run, record_kind); });
     DTP_2400(run, fields);
     REF_AMT_2400(run, fields);
-    if (first) {
-        seg.begin_recording(st.child_loops);
-        write_child_loops(run, record_kind);
-        seg.end_recording();
-    } else {
-        seg.replay(st.child_loops);
-    }
+    shared(st.child_loops, [&] { write_child_loops(run, record_kind); });
 }
 
 }  // namespace
