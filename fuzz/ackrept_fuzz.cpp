@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fuzz/work_folder.h"
 #include "ack/driver.h"
 #include "ack/failure.h"
 #include "ack/import_writer.h"
@@ -35,25 +36,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using fuzzing::Check;
+using fuzzing::WorkFolder;
 
-fs::path& WorkFolder() {
-    static fs::path folder;
-    return folder;
-}
+namespace fs = std::filesystem;
 
 std::string& SentText() {
     static std::string text;
     return text;
-}
-
-void RemoveWorkFolder() {
-    std::error_code ec;
-    if (!WorkFolder().empty()) fs::remove_all(WorkFolder(), ec);
-}
-
-void Check(bool condition) {
-    if (!condition) std::abort();
 }
 
 const std::set<int> kFailureCodes = {12, 20, 24, 28, 36};
@@ -135,13 +125,7 @@ void RunProgram(const std::string& text, std::size_t mode) {
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
-    std::string pattern = (base / "ackrept-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    WorkFolder() = pattern;
-    std::atexit(RemoveWorkFolder);
+    fuzzing::MakeWorkFolder("ackrept-fuzz");
 
     // The sent file: the professional example converted at a fixed moment.
     std::ifstream trans(fs::path(CLAIMS_SOURCE_DIR) / "examples/professional/TRANS.DAT", std::ios::binary);

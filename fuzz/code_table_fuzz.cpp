@@ -20,26 +20,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fuzz/work_folder.h"
 #include "platform/dbf_table.h"
 #include "status/code_lookup.h"
 
 namespace {
 
+using fuzzing::Check;
+using fuzzing::WorkFolder;
+
 namespace fs = std::filesystem;
-
-fs::path& WorkFolder() {
-    static fs::path folder;
-    return folder;
-}
-
-void RemoveWorkFolder() {
-    std::error_code ec;
-    if (!WorkFolder().empty()) fs::remove_all(WorkFolder(), ec);
-}
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
 
 void WriteTable(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -107,14 +97,7 @@ void ReadEveryRecord(std::size_t size) {
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A folder in memory when there is one: every input is written twice.
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
-    std::string pattern = (base / "code-table-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    WorkFolder() = pattern;
-    std::atexit(RemoveWorkFolder);
+    fuzzing::MakeWorkFolder("code-table-fuzz");
     return 0;
 }
 

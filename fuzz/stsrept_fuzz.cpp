@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fuzz/work_folder.h"
 #include "platform/dbf_table.h"
 #include "status/constants.h"
 #include "status/code_lookup.h"
@@ -40,12 +41,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using fuzzing::Check;
+using fuzzing::WorkFolder;
 
-fs::path& WorkFolder() {
-    static fs::path folder;
-    return folder;
-}
+namespace fs = std::filesystem;
 
 // Loaded once: the code tables (their lookups are built on first use) and
 // the import field specification.
@@ -56,15 +55,6 @@ std::unique_ptr<status::CodeTables>& SharedCodeTables() {
 status::TImportSpecification& SharedImportSpecification() {
     static status::TImportSpecification specification;
     return specification;
-}
-
-void RemoveWorkFolder() {
-    std::error_code ec;
-    if (!WorkFolder().empty()) fs::remove_all(WorkFolder(), ec);
-}
-
-void Check(bool condition) {
-    if (!condition) std::abort();
 }
 
 bool IsUnitResult(int rc) {
@@ -277,15 +267,7 @@ void PrepareProgramFolder() {
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A folder in memory when there is one: every run replaces files, and on
-    // a disk file system each replacement is flushed.
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
-    std::string pattern = (base / "stsrept-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    WorkFolder() = pattern;
-    std::atexit(RemoveWorkFolder);
+    fuzzing::MakeWorkFolder("stsrept-fuzz");
     PrepareProgramFolder();
     return 0;
 }
