@@ -21,19 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using status::IsExistingDirectory;
+using status::IsExistingFile;
+
 const char* const kUsage =
     "Usage: ACKREPT SOURCE_ACK_FILE REPORT_OUTPUT_FILE [/ERR_ONLY | /IMPORT | /DIR_ONE | /DIR_ALL] "
     "[/SENT:ANSI837.DAT]";
-
-bool IsExistingFile(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(path, ec) && !fs::is_directory(path, ec);
-}
-
-bool IsExistingDirectory(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
 
 // The switches after the output name; false (with the message set) when one
 // is unknown, repeated, or does not go with the others.

@@ -21,16 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsExistingFile(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(path, ec) && !fs::is_directory(path, ec);
-}
-
-bool IsExistingDirectory(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
-
 void Fail(StatusRun& run, std::string message, int exit_code) {
     SetPendingMessage(run, std::move(message));
     run.ExitCode = exit_code;

@@ -12,6 +12,16 @@ namespace status {
 
 namespace fs = std::filesystem;
 
+bool IsExistingFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec) && !fs::is_directory(path, ec);
+}
+
+bool IsExistingDirectory(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
 bool NamesTheInput(const fs::path& output, const fs::path& input) {
     if (output.empty() || input.empty()) return false;
     std::error_code ec;

@@ -23,6 +23,11 @@ public:
     OutputWriteError() : std::runtime_error("output write failed") {}
 };
 
+// Whether `path` names an existing file that is not a directory, or an
+// existing directory (a path that cannot be looked at names neither).
+bool IsExistingFile(const std::filesystem::path& path);
+bool IsExistingDirectory(const std::filesystem::path& path);
+
 // True when `output` names the existing file or directory `input` (the same
 // file under another spelling or through a link included).
 bool NamesTheInput(const std::filesystem::path& output, const std::filesystem::path& input);
