@@ -18,6 +18,7 @@
 #include "emc/emc_spec.h"
 #include "emc/record_builder.h"
 #include "emc/record_types.h"
+#include "tests/emc/source_files.h"
 
 namespace {
 
@@ -119,19 +120,11 @@ Layout parse_doc(const std::string& text, std::vector<std::string>& faults) {
 // The fields the converter's sources name literally ("rt::CA0, 12"), as
 // "CA0-12", from every .cpp of the given folders of the source tree.
 std::set<std::string> fields_named_in_sources(const std::vector<std::string>& folders) {
-    const std::filesystem::path root = std::filesystem::path(SOURCE_DATA_DIR).parent_path();
     const std::regex reference(R"(rt::([A-Z][A-Z0-9]{2}),\s*([0-9]+)\b)");
     std::set<std::string> named;
-    for (const std::string& folder : folders) {
-        for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
-            if (entry.path().extension() != ".cpp") continue;
-            std::ifstream file(entry.path());
-            std::stringstream text;
-            text << file.rdbuf();
-            const std::string source = text.str();
-            for (std::sregex_iterator m(source.begin(), source.end(), reference), end; m != end; ++m)
-                named.insert((*m)[1].str() + "-" + (*m)[2].str());
-        }
+    for (const std::string& source : emctest::source_files(folders)) {
+        for (std::sregex_iterator m(source.begin(), source.end(), reference), end; m != end; ++m)
+            named.insert((*m)[1].str() + "-" + (*m)[2].str());
     }
     return named;
 }

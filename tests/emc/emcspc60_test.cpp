@@ -20,6 +20,7 @@
 #include "emc/emc_spec.h"
 #include "emc/record_builder.h"
 #include "emc/record_types.h"
+#include "tests/emc/source_files.h"
 
 namespace {
 
@@ -128,21 +129,13 @@ Layout parse_doc(const std::string& text, std::vector<std::string>& faults) {
 // The fields the converter's sources name literally ("it(70), 30"), as
 // "70-30", from every .cpp of the given folders of the source tree.
 std::set<std::string> fields_named_in_sources(const std::vector<std::string>& folders) {
-    const std::filesystem::path root = std::filesystem::path(SOURCE_DATA_DIR).parent_path();
     const std::regex reference(R"(\bit\(([0-9]{1,2})\),\s*([0-9]+)\b)");
     std::set<std::string> named;
-    for (const std::string& folder : folders) {
-        for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
-            if (entry.path().extension() != ".cpp") continue;
-            std::ifstream file(entry.path());
-            std::stringstream text;
-            text << file.rdbuf();
-            const std::string source = text.str();
-            for (std::sregex_iterator m(source.begin(), source.end(), reference), end; m != end; ++m) {
-                std::string id = (*m)[1].str();
-                if (id.size() == 1) id = "0" + id;
-                named.insert(id + "-" + (*m)[2].str());
-            }
+    for (const std::string& source : emctest::source_files(folders)) {
+        for (std::sregex_iterator m(source.begin(), source.end(), reference), end; m != end; ++m) {
+            std::string id = (*m)[1].str();
+            if (id.size() == 1) id = "0" + id;
+            named.insert(id + "-" + (*m)[2].str());
         }
     }
     return named;
