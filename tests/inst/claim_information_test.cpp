@@ -24,6 +24,7 @@
 namespace {
 
 using insttest::segment_id;
+using insttest::written;
 using insttest::split_segments;
 
 // The segments of loop 2300 from CLM up to the first claim provider, other
@@ -64,27 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // ---- The writers called directly ------------------------------------------
-
-// One claim of a description (records from 20 on) read into a run of the
-// given version; the writer's output is returned.
-std::string written(const std::string& records, bool is5010, const std::function<void(inst::InstRun&)>& write) {
-    static const emc::EmcSpec spec = [] {
-        emc::EmcSpec s(emc::Dialect::Institutional);
-        s.load_text(testsupport::read_file(std::string(SOURCE_DATA_DIR) + "/emcspc60.dat"));
-        return s;
-    }();
-    std::istringstream input(emc::build_trans_dat(spec, "01\n  27 = 060\n" + records).bytes);
-    std::ostringstream output;
-    platform::FixedClock clock(insttest::kYear, insttest::kMonth, insttest::kDay, insttest::kHour,
-                               insttest::kMinute);
-    inst::InstRun run(input, output, spec, x12out::Delimiters{}, clock);
-    EXPECT_EQ(run.emc.read_EMC_claim(input), 0);
-    run.version.Is5010 = is5010;
-    std::string kind = run.field(emc::it(20), 28);
-    run.ClaimKind = kind.empty() ? '\0' : kind[0];
-    write(run);
-    return output.str();
-}
 
 const char* const kClaim = "20\n  3 = P1\n";
 

@@ -25,24 +25,8 @@
 
 namespace {
 
-// One claim of a description (records after the file header) read into a run
-// of the given version; the writer's output is returned.
-std::string written(const std::string& records, bool is5010, const std::function<void(inst::InstRun&)>& write) {
-    static const emc::EmcSpec spec = [] {
-        emc::EmcSpec s(emc::Dialect::Institutional);
-        s.load_text(testsupport::read_file(std::string(SOURCE_DATA_DIR) + "/emcspc60.dat"));
-        return s;
-    }();
-    std::istringstream input(emc::build_trans_dat(spec, "01\n  27 = 060\n" + records).bytes);
-    std::ostringstream output;
-    platform::FixedClock clock(insttest::kYear, insttest::kMonth, insttest::kDay, insttest::kHour,
-                               insttest::kMinute);
-    inst::InstRun run(input, output, spec, x12out::Delimiters{}, clock);
-    EXPECT_EQ(run.emc.read_EMC_claim(input), 0);
-    run.version.Is5010 = is5010;
-    write(run);
-    return output.str();
-}
+using insttest::written;
+
 
 // The segments in a claim loop of an 837 of the version, for the guide check.
 std::string in_claim(bool is5010, const std::string& segments) {

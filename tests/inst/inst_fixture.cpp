@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "tests/inst/inst_fixture.h"
 
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -80,6 +81,24 @@ void expect_converted(const std::string& name, const std::string& version, const
     ASSERT_EQ(result.exit_code, 0) << result.error_message;
     EXPECT_EQ(structure_problems(result.output), "") << segments_per_line(result.output);
     EXPECT_EQ(strip_line_ends(select(result.output)), strip_line_ends(test_data(expected))) << segments_per_line(result.output);
+}
+
+std::string written(const std::string& records, bool is5010, const std::function<void(inst::InstRun&)>& write) {
+    static const emc::EmcSpec spec = [] {
+        emc::EmcSpec s(emc::Dialect::Institutional);
+        s.load_text(testsupport::read_file(std::string(SOURCE_DATA_DIR) + "/emcspc60.dat"));
+        return s;
+    }();
+    std::istringstream input(emc::build_trans_dat(spec, "01\n  27 = 060\n" + records).bytes);
+    std::ostringstream output;
+    platform::FixedClock clock(kYear, kMonth, kDay, kHour, kMinute);
+    inst::InstRun run(input, output, spec, x12out::Delimiters{}, clock);
+    EXPECT_EQ(run.emc.read_EMC_claim(input), 0);
+    run.version.Is5010 = is5010;
+    const std::string kind = run.field(emc::it(20), 28);
+    run.ClaimKind = kind.empty() ? '\0' : kind[0];
+    write(run);
+    return output.str();
 }
 
 }  // namespace insttest

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "inst/run_context.h"
 #include "tests/support/x12_text.h"
 
 namespace insttest {
@@ -35,6 +36,11 @@ std::string trans_dat(const std::string& description);
 Conversion convert_bytes(const std::string& trans_dat);
 // Builds TRANS.DAT from the description and converts it.
 Conversion convert_description(const std::string& description);
+
+// One claim of a description (records after the file header) read into a
+// run of the given version (the claim kind taken from 20-28, as a run does);
+// what `write` writes is returned.
+std::string written(const std::string& records, bool is5010, const std::function<void(inst::InstRun&)>& write);
 
 // Reads tests/inst/data/<name> (descriptions and expected outputs).
 std::string test_data(const std::string& name);
