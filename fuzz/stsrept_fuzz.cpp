@@ -202,12 +202,15 @@ void RunProgram(const std::string& text, std::size_t mode) {
     Check(kExitCodes.count(exit_code) == 1);
     Check(messages.str().empty());
     const std::string output = ReadWhole(work / "out.txt");
-    Check(!UnexpectedException(output));
+    // The catch-all's words are a finding unless the input holds them
+    // itself: a report or listing copies names and texts of the 277.
+    const bool input_has_words = UnexpectedException(text);
+    Check(input_has_words || !UnexpectedException(output));
 
     // /DIR_ALL lists the other files when one fails: its message is kept
     // only by the run, so the same listing runs here too.
     const Outcome expected = ExpectedOutcome(mode);
-    Check(!UnexpectedException(expected.Message));
+    Check(input_has_words || !UnexpectedException(expected.Message));
     Check(exit_code == expected.ExitCode);
     // A failed run leaves its message alone, ending the one line of the output.
     if (exit_code != 0) Check(output == expected.Message + "\r\n");
