@@ -11,8 +11,9 @@
 // A failed run must leave exactly its message in the output file: the exit
 // code and the message the same writer gives for the same file when called
 // in this process. A crash, a sanitizer report, a hang, an undocumented exit
-// code, the driver's catch-all ("unexpected exception") and an exception the
-// listing passed over for one file are findings.
+// code, the driver's catch-all ("unexpected exception", unless the input
+// holds those words itself) and an exception the listing passed over for one
+// file are findings.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
