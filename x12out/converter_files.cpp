@@ -168,6 +168,11 @@ void require_usable_delimiters(const Delimiters& delimiters, bool with_repetitio
         const auto u = static_cast<unsigned char>(all[i].c);
         if (std::isalnum(u) || u == ' ')
             fail(std::string(all[i].name) + " Is a Letter, a Digit or a Blank");
+        // The writers put these into values of their own (RD8 date ranges,
+        // amounts with a decimal point or a sign), where no blanking of the
+        // input can keep them out.
+        if (u == '-' || u == '.')
+            fail(std::string(all[i].name) + " Is a Hyphen or a Period (Used in Dates and Amounts)");
         for (std::size_t j = 0; j < i; ++j)
             if (all[j].c == all[i].c) fail(std::string(all[j].name) + " and " + all[i].name + " Are the Same");
     }

@@ -322,6 +322,12 @@ INSTANTIATE_TEST_SUITE_P(
                    bad_delimiters("Component Separator and Repetition Separator Are the Same")},
         DamageCase{"element_separator_a_digit_inst", I, edit_lines({overwrite(1, 375, "53")}), 28,
                    bad_delimiters("Element Separator Is a Letter, a Digit or a Blank")},
+        // A hyphen or a period would cut the RD8 ranges and amounts the
+        // writers build.
+        DamageCase{"segment_terminator_a_hyphen", P, edit_lines({overwrite(1, 450, "- ")}), 28,
+                   bad_delimiters("Segment Terminator Is a Hyphen or a Period (Used in Dates and Amounts)")},
+        DamageCase{"component_separator_a_period_inst", I, edit_lines({overwrite(1, 379, "46")}), 28,
+                   bad_delimiters("Component Separator Is a Hyphen or a Period (Used in Dates and Amounts)")},
         // The record specification.
         DamageCase{"empty_specification", P, [](Inputs& in) { in.spec.clear(); }, 10,
                    "\n\nEMC Record Specification emcsp301.dat Unusable: No Fields for Record Type AA0\n"
